@@ -1,0 +1,3 @@
+#include "shell/player_main.h"
+
+int main(int argc, char **argv) { return tessary::playerMain(argc, argv); }
