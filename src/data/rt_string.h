@@ -50,7 +50,7 @@ public:
 
     const char *c_str() const;
     const uint16_t *wideText() const;
-    std::string str() const { return std::string(c_str(), isWide() ? length_ : length_); }
+    std::string str() const { return std::string(c_str(), size_t(length_)); }
 
     int32_t length() const { return length_; }
     bool empty() const { return length_ == 0; }
@@ -73,7 +73,6 @@ private:
     void narrowIfPossible();
     void widen();
     void updateHash();
-    bool equalsSameKind(const RtString &other) const;
 
     // Narrow text, zero-terminated, at least kShortSize bytes and zero-filled past the text.
     std::vector<char> narrow_;
