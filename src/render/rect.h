@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 
 namespace tessary {
 
@@ -33,5 +34,10 @@ struct Rect {
     }
     constexpr bool operator==(const Rect &) const = default;
 };
+
+// Readable test failure messages.
+inline std::ostream &operator<<(std::ostream &out, const Rect &r) {
+    return out << "(" << r.x0 << ", " << r.y0 << ", " << r.x1 << ", " << r.y1 << ")";
+}
 
 }  // namespace tessary
