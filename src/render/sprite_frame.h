@@ -15,6 +15,10 @@ namespace tessary {
 class CollisionMap;
 using CollisionMapPtr = std::unique_ptr<CollisionMap, void (*)(CollisionMap *)>;
 
+// What reading a pixel block gave: pixels, none (size 0), a block refused as corrupt or not
+// allocatable (the frame goes without pixels), or a stream that ended inside the record.
+enum class BlockLoad { Loaded, Empty, Rejected, Truncated };
+
 class SpriteFrame {
 public:
     static constexpr uint8_t kFlagSharedLines = 2;
@@ -37,9 +41,9 @@ public:
     bool ensurePixels();
     // Frees a deferred frame's block after a use; does nothing for other frames.
     void releasePixels();
-    // Loads a block (size, stored size, bytes) from the stream's current position. False when the
-    // frame ends up without pixels: size 0, a short read, a block that fails its checks.
-    bool loadPixelBlock(SDL_RWops *stream);
+    // Loads a block (size, stored size, bytes) from the stream's current position; any earlier
+    // block is dropped. Leaves the stream after the record unless it was truncated.
+    BlockLoad loadPixelBlock(SDL_RWops *stream);
 
     // The frame's collision mask, built by the installed builder on first request and kept.
     CollisionMap *collisionMap();

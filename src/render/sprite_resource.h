@@ -62,7 +62,7 @@ public:
     bool readBody(SDL_RWops *stream, SDL_RWops *archiveStream);
 
 private:
-    void reindex(const RtString &actionName, uint32_t actionId);
+    void reindex(const RtString &actionName, uint32_t actionId, const SpriteAction *removed);
 
     std::vector<std::unique_ptr<SpriteAction>> actions_;
     KeyedTable<RtString, SpriteAction *> byName_;

@@ -1,0 +1,76 @@
+#include "render/sprite_frame.h"
+
+#include <new>
+
+#include "data/stream.h"
+#include "render/block_expand.h"
+
+namespace tessary {
+
+namespace {
+FrameMapBuilder &frameMapBuilder() {
+    static FrameMapBuilder builder = nullptr;
+    return builder;
+}
+}  // namespace
+
+void setFrameMapBuilder(FrameMapBuilder builder) { frameMapBuilder() = builder; }
+
+Rect SpriteFrame::rect(int32_t x, int32_t y) const {
+    int32_t x0 = x + offsetX, y0 = y + offsetY;
+    return Rect{x0, y0, x0 + width - 1, y0 + height - 1};
+}
+
+BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {
+    uint8_t header[8];
+    if (readBytes(stream, header, 8) != 8) return BlockLoad::Truncated;
+    uint32_t size = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
+                    uint32_t(header[3]) << 24;
+    uint32_t storedSize = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
+                          uint32_t(header[7]) << 24;
+    pixelBlock.reset();
+    if (size == 0) return BlockLoad::Empty;
+    // A block larger than sorted, disjoint segments can fill is corrupt: refuse it before allocating.
+    uint64_t largest = uint64_t(height) * (sizeof(LineEntry) + uint64_t(width) * (sizeof(SegmentEntry) + 4));
+    bool sane = sensibleSize() && height > 0 && size <= largest && storedSize <= size;
+    if (!sane) {
+        // Step over the stored bytes so the records after this one still read.
+        if (storedSize > INT32_MAX || SDL_RWseek(stream, int(storedSize), RW_SEEK_CUR) < 0)
+            return BlockLoad::Truncated;
+        return BlockLoad::Rejected;
+    }
+    std::unique_ptr<uint8_t[]> stored(new (std::nothrow) uint8_t[storedSize]);
+    if (!stored) return BlockLoad::Rejected;
+    if (readBytes(stream, stored.get(), storedSize) != storedSize) return BlockLoad::Truncated;
+    std::unique_ptr<uint8_t[]> bytes;
+    if (storedSize == size) {
+        bytes = std::move(stored);
+    } else {
+        bytes.reset(new (std::nothrow) uint8_t[size]);
+        if (!bytes || !expandBlock(stored.get(), storedSize, bytes.get(), size)) return BlockLoad::Rejected;
+    }
+    pixelBlock = PixelBlock::adopt(std::move(bytes), size, width, height);
+    return pixelBlock ? BlockLoad::Loaded : BlockLoad::Rejected;
+}
+
+bool SpriteFrame::ensurePixels() {
+    if (pixelBlock) return true;
+    if (!deferred() || !archiveStream) return false;
+    int back = SDL_RWtell(archiveStream);
+    if (back < 0) return false;
+    bool loaded = SDL_RWseek(archiveStream, int(archivePosition), RW_SEEK_SET) >= 0 &&
+                  loadPixelBlock(archiveStream) == BlockLoad::Loaded;
+    SDL_RWseek(archiveStream, back, RW_SEEK_SET);
+    return loaded;
+}
+
+void SpriteFrame::releasePixels() {
+    if (deferred()) pixelBlock.reset();
+}
+
+CollisionMap *SpriteFrame::collisionMap() {
+    if (!collisionMapCache && frameMapBuilder()) collisionMapCache = frameMapBuilder()(*this);
+    return collisionMapCache.get();
+}
+
+}  // namespace tessary
