@@ -1,0 +1,123 @@
+#include "shell/player_session.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "shell/event_wait.h"
+#include "shell/game_runtime.h"
+#include "shell/input_replay.h"
+#include "shell/program_path.h"
+#include "shell/screen_capture.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr int kExitNoVideoMode = 3;
+
+// Writes one hash line per drawn frame when asked to.
+class FrameHashLog {
+public:
+    explicit FrameHashLog(const std::string &path) {
+        if (!path.empty()) out_.open(path);
+    }
+    void frameDrawn(uint32_t frame) {
+        if (!out_.is_open()) return;
+        char line[64];
+        std::snprintf(line, sizeof line, "%u %016llx\n", frame,
+                      static_cast<unsigned long long>(hashVisiblePixels(SDL_GetVideoSurface())));
+        out_ << line;
+    }
+
+private:
+    std::ofstream out_;
+};
+
+}  // namespace
+
+PlayerSession::PlayerSession(const PlayerOptions &options) : options_(options) {}
+
+PlayerSession::~PlayerSession() { shutdown(); }
+
+bool PlayerSession::openWindow() {
+    // The dummy driver's default depth has no blitters, so headless runs ask for 32 bits.
+    int depth = options_.headless ? 32 : 0;
+    const GameSettings &settings = runtime_->settings();
+    if (!SDL_SetVideoMode(settings.width, settings.height, depth, SDL_RESIZABLE)) return false;
+    SDL_ClearError();
+    return true;
+}
+
+bool PlayerSession::loadGame(const char *programPath) {
+    RtString name, directory;
+    splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
+    runtime_->programDirectory = directory;
+
+    if (!runtime_->embedded()) {
+        SDL_WM_SetCaption("Tessary", nullptr);
+        SDL_EnableKeyRepeat(500, 30);
+        if (options_.gameFile) {
+            // A game path may use either separator; its directory becomes the working directory.
+            RtString path(options_.gameFile->c_str());
+            int32_t cut = std::max(path.findLast('\\'), path.findLast('/'));
+            if (cut != RtString::npos) {
+                RtString folder = cut == 0 ? RtString("/") : path.substring(0, cut);
+                if (chdir(folder.c_str()) != 0) return false;
+            }
+            runtime_->setMousePosition(runtime_->settings().width / 2, runtime_->settings().height / 2);
+        }
+    }
+    return true;
+}
+
+void PlayerSession::runEventLoop(InputReplay &replay) {
+    FrameHashLog hashes(options_.frameHashPath);
+    eventWaitHooks().beforeFrame = [&] { return replay.queueFor(runtime_->frameCounter() + 1); };
+    frameSignal().enabled.store(1);
+
+    MotionFilter motion;
+    SDL_Event event;
+    while (waitForEvent(event)) {
+        if (motion.isRepeat(event)) continue;
+        uint32_t framesBefore = runtime_->frameCounter();
+        if (!runtime_->handleEvent(event)) break;
+        if (runtime_->frameCounter() != framesBefore) {
+            hashes.frameDrawn(runtime_->frameCounter());
+            if (options_.frameLimit >= 0 && long(runtime_->frameCounter()) >= options_.frameLimit) break;
+        }
+    }
+    eventWaitHooks().beforeFrame = nullptr;
+    if (!options_.screenshotPath.empty()) {
+        if (writeScreenshot(SDL_GetVideoSurface(), options_.screenshotPath))
+            std::fprintf(stderr, "screenshot written to %s\n", options_.screenshotPath.c_str());
+        else
+            std::fprintf(stderr, "cannot write screenshot %s\n", options_.screenshotPath.c_str());
+    }
+}
+
+int PlayerSession::run(const char *programPath, InputReplay &replay) {
+    runtime_ = std::make_unique<GameRuntime>();
+    publishGameRuntime(runtime_.get());
+    if (!openWindow()) {
+        shutdown();
+        return kExitNoVideoMode;
+    }
+    if (!loadGame(programPath)) {
+        shutdown();
+        return 0;
+    }
+    runEventLoop(replay);
+    shutdown();
+    return 0;
+}
+
+void PlayerSession::shutdown() {
+    frameSignal().enabled.store(0);
+    publishGameRuntime(nullptr);
+    runtime_.reset();
+}
+
+}  // namespace tessary

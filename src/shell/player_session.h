@@ -1,0 +1,32 @@
+#pragma once
+// One run of the player between SDL's start and end: the runtime, the window, the loaded game,
+// the event loop and the shutdown in its fixed order.
+
+#include <memory>
+#include <string>
+
+#include "shell/player_options.h"
+
+namespace tessary {
+
+class GameRuntime;
+class InputReplay;
+
+class PlayerSession {
+public:
+    explicit PlayerSession(const PlayerOptions &options);
+    ~PlayerSession();
+    // Returns the exit status.
+    int run(const char *programPath, InputReplay &replay);
+
+private:
+    bool openWindow();
+    bool loadGame(const char *programPath);
+    void runEventLoop(InputReplay &replay);
+    void shutdown();
+
+    const PlayerOptions &options_;
+    std::unique_ptr<GameRuntime> runtime_;
+};
+
+}  // namespace tessary

@@ -1,0 +1,10 @@
+# A bad option or a missing value: one usage line on standard error and exit status 2.
+foreach(args "--frames" "--bogus" "--frames;x" "--data")
+  execute_process(COMMAND ${PLAYER} ${args} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 30)
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "'${args}' exited with ${status}, expected 2")
+  endif()
+  if(NOT err MATCHES "^usage: [^\n]*\n$")
+    message(FATAL_ERROR "'${args}' did not print one usage line: '${err}'")
+  endif()
+endforeach()
