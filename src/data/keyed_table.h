@@ -30,6 +30,18 @@ inline bool keyEquals(const RtString &a, std::string_view b) {
         if (t[i] != b[i]) return false;
     return true;
 }
+// A well-spread hash used only to find a string key fast; the bucket order stays that of keyHash.
+inline uint64_t lookupHash(const RtString &key) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int32_t i = 0; i < key.length(); ++i) h = (h ^ key.unitAt(i)) * 0x100000001b3ull;
+    return h;
+}
+inline uint64_t lookupHash(std::string_view key) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : key) h = (h ^ uint16_t(int16_t(int8_t(c)))) * 0x100000001b3ull;
+    return h;
+}
+
 template <typename K>
     requires std::is_integral_v<K> || std::is_pointer_v<K>
 inline uint32_t keyHash(K key) {
@@ -51,7 +63,11 @@ public:
         Value value;
         Node *next = nullptr;
         size_t orderSlot = 0;
+        uint64_t lookupHash = 0;
     };
+    // String keys are also found through an open-addressing index: the bucket hash combines
+    // characters with OR, which crowds similar names into few chains.
+    static constexpr bool kIndexed = std::is_same_v<Key, RtString>;
 
     explicit KeyedTable(uint32_t requestedSize = 64, uint32_t loadLimit = 60, bool ordered = false)
         : requestedSize_(requestedSize), loadLimit_(loadLimit), ordered_(ordered) {}
@@ -76,6 +92,7 @@ public:
         n->next = buckets_[b];
         buckets_[b] = n;
         ++count_;
+        if constexpr (kIndexed) indexInsert(n);
         if (ordered_) {
             n->orderSlot = order_.size();
             order_.push_back(n);
@@ -121,6 +138,7 @@ public:
             if (keyed_detail::keyEquals(n->key, key)) {
                 *link = n->next;
                 if (ordered_) removeFromOrder(n);
+                if constexpr (kIndexed) indexErase(n);
                 delete n;
                 --count_;
                 return true;
@@ -139,6 +157,7 @@ public:
         }
         buckets_.clear();
         order_.clear();
+        index_.clear();
         count_ = 0;
     }
 
@@ -174,6 +193,7 @@ public:
 private:
     template <typename K>
     Node *findNode(const K &key) const {
+        if constexpr (kIndexed) return indexFind(key);
         if (buckets_.empty()) return nullptr;
         for (Node *n = buckets_[keyed_detail::keyHash(key) % buckets_.size()]; n; n = n->next)
             if (keyed_detail::keyEquals(n->key, key)) return n;
@@ -195,6 +215,57 @@ private:
         buckets_.swap(fresh);
     }
 
+    template <typename K>
+    Node *indexFind(const K &key) const {
+        if (index_.empty()) return nullptr;
+        uint64_t h = keyed_detail::lookupHash(key);
+        size_t mask = index_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Node *n = index_[i];
+            if (!n) return nullptr;
+            if (n->lookupHash == h && keyed_detail::keyEquals(n->key, key)) return n;
+        }
+    }
+
+    void indexPlace(Node *n) {
+        size_t mask = index_.size() - 1;
+        size_t i = size_t(n->lookupHash) & mask;
+        while (index_[i]) i = (i + 1) & mask;
+        index_[i] = n;
+    }
+
+    void indexInsert(Node *n) {
+        n->lookupHash = keyed_detail::lookupHash(n->key);
+        if ((count_ + 1) * 2 > index_.size()) {
+            std::vector<Node *> old;
+            old.swap(index_);
+            index_.assign(std::max<size_t>(16, old.size() * 2), nullptr);
+            while (index_.size() < (count_ + 1) * 2) index_.resize(index_.size() * 2, nullptr);
+            for (Node *m : old)
+                if (m) indexPlace(m);
+        }
+        indexPlace(n);
+    }
+
+    // Linear probing without tombstones: later entries of the run move back into the hole.
+    void indexErase(Node *n) {
+        size_t mask = index_.size() - 1;
+        size_t hole = size_t(n->lookupHash) & mask;
+        while (index_[hole] != n) hole = (hole + 1) & mask;
+        index_[hole] = nullptr;
+        for (size_t i = (hole + 1) & mask; index_[i]; i = (i + 1) & mask) {
+            Node *m = index_[i];
+            size_t home = size_t(m->lookupHash) & mask;
+            // m may fill the hole when its home is not in the cyclic range (hole, i].
+            bool homeInRange = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+            if (!homeInRange) {
+                index_[hole] = m;
+                index_[i] = nullptr;
+                hole = i;
+            }
+        }
+    }
+
     void removeFromOrder(Node *n) {
         order_.erase(order_.begin() + ptrdiff_t(n->orderSlot));
         for (size_t i = n->orderSlot; i < order_.size(); ++i) order_[i]->orderSlot = i;
@@ -202,6 +273,7 @@ private:
 
     std::vector<Node *> buckets_;
     std::vector<Node *> order_;
+    std::vector<Node *> index_;
     size_t count_ = 0;
     uint32_t requestedSize_;
     uint32_t loadLimit_;

@@ -80,3 +80,31 @@ TEST(KeyedTable, PointerAndSerialKeysHeadInsertion) {
 
 }  // namespace
 }  // namespace tessary
+
+namespace tessary {
+namespace {
+
+TEST(KeyedTable, FindsEveryKeyAfterManyErasures) {
+    // Similar names share bucket hashes; lookups must still find exactly the keys present.
+    KeyedTable<RtString, int> table;
+    auto name = [](int i) { return RtString(("Enemy" + std::to_string(i / 10) + "." + std::to_string(i % 10)).c_str()); };
+    for (int i = 0; i < 600; ++i) table.insert(name(i), i);
+    for (int i = 0; i < 600; i += 3) EXPECT_TRUE(table.erase(name(i)));
+    for (int i = 0; i < 600; ++i) {
+        const int *v = table.find(name(i));
+        if (i % 3 == 0) {
+            EXPECT_EQ(v, nullptr) << i;
+        } else {
+            ASSERT_NE(v, nullptr) << i;
+            EXPECT_EQ(*v, i);
+            EXPECT_NE(table.find(name(i).c_str()), nullptr);
+        }
+    }
+    EXPECT_EQ(table.size(), 400u);
+    size_t visited = 0;
+    table.forEach([&](const RtString &, int) { ++visited; });
+    EXPECT_EQ(visited, 400u);
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,50 @@
+#pragma once
+// Runs the registered benchmarks and ends the output with one line per headline figure:
+// "NAME: RATIO (A over B)", the ratio of two benchmarks' times per iteration.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tessary::bench {
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration) nanosPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanosPerIteration;
+};
+
+struct Ratio {
+    std::string name;
+    std::string numerator;
+    std::string denominator;
+};
+
+// Runs every benchmark, then prints the ratios. Returns the process exit status.
+inline int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const Ratio &r : ratios) {
+        auto a = reporter.nanosPerIteration.find(r.numerator);
+        auto b = reporter.nanosPerIteration.find(r.denominator);
+        if (a == reporter.nanosPerIteration.end() || b == reporter.nanosPerIteration.end() || b->second <= 0) {
+            std::printf("%s: n/a (%s over %s)\n", r.name.c_str(), r.numerator.c_str(), r.denominator.c_str());
+            continue;
+        }
+        std::printf("%s: %.3f (%s over %s)\n", r.name.c_str(), a->second / b->second, r.numerator.c_str(),
+                    r.denominator.c_str());
+    }
+    return 0;
+}
+
+}  // namespace tessary::bench
