@@ -15,6 +15,7 @@ namespace tessary {
 
 class InputSourceStack;
 class ConditionalStack;
+struct LogicalLine;
 
 // Runs in front of the lexer: reads logical lines from the current input, carries out directives,
 // keeps or skips lines by the conditionals, expands macros and hands on every kept line. Lives as
@@ -55,17 +56,27 @@ public:
 private:
     friend class PreprocessorDirectives;
 
-    bool processLine(SourceLine& out);
-    void finishUnitInput();
+    struct UnitState {
+        std::size_t depth;  // stack depth of the unit's own input
+        std::unique_ptr<ConditionalStack> conditionals;
+    };
+
+    bool processLine(const LogicalLine& line, SourceLine& out);
+    void finishUnit(SourceLine& out);
+    // Expands a kept line or a directive operand; false after an error that stopped the expansion.
+    bool expandText(std::string_view text, bool fromLineOfInput, std::string& out);
+    bool fetchContinuationLine(std::string& more);
+    void reportError(std::string_view message);
+    ConditionalStack& conditionals();
 
     ScriptDiagnostics& diagnostics_;
     MacroTable macros_;
     IncludePathList includePaths_;
     std::unique_ptr<InputSourceStack> inputs_;
-    std::unique_ptr<ConditionalStack> conditionals_;
+    std::vector<UnitState> units_;
     std::vector<bool> pointerDefaults_;  // pushed entries, true for safe
     std::function<void(std::string_view)> trace_;
-    std::size_t unitDepth_ = 0;  // stack depth at which the current unit's input sits (0: none)
+    int currentLine_ = 1;
 };
 
 }  // namespace tessary
