@@ -1,0 +1,48 @@
+#include "data/packed_file.h"
+
+#include "data/data_file.h"
+#include "data/decompress.h"
+#include "data/owned_memory_stream.h"
+#include "data/stream.h"
+
+namespace tessary {
+
+namespace {
+
+// Bytes left between the stream's position and its end, or -1 when it cannot tell.
+int64_t bytesLeft(SDL_RWops *rw) {
+    int here = SDL_RWtell(rw);
+    int end = SDL_RWseek(rw, 0, RW_SEEK_END);
+    if (here < 0 || end < 0 || SDL_RWseek(rw, here, RW_SEEK_SET) != here) return -1;
+    return int64_t(end) - here;
+}
+
+}  // namespace
+
+SDL_RWops *openPackedFile(const char *path, bool embedded) {
+    SDL_RWops *rw = openDataFile(path, "rb");
+    if (!rw || !embedded) return rw;
+    RWopsPtr file(rw);
+    uint8_t header[8];
+    if (SDL_RWread(rw, header, 1, 8) != 8) {
+        SDL_SetError("Truncated packed file %s", path);
+        return nullptr;
+    }
+    uint32_t rawSize = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 | uint32_t(header[3]) << 24;
+    uint32_t storedSize = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+    if (storedSize >= rawSize) return file.release();
+
+    if (rawSize > kMaxExpandedBlock || int64_t(storedSize) > bytesLeft(rw)) return nullptr;
+    uint8_t *stored = allocateBlock(storedSize);
+    uint8_t *unpacked = stored ? allocateBlock(rawSize) : nullptr;
+    bool ok = unpacked && readBytes(rw, stored, storedSize) == storedSize &&
+              decompressBlock(stored, storedSize, unpacked, rawSize, true);
+    freeBlock(stored);
+    if (!ok) {
+        freeBlock(unpacked);
+        return nullptr;
+    }
+    return openOwnedMemoryStream(unpacked, rawSize);
+}
+
+}  // namespace tessary
