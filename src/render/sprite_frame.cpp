@@ -3,7 +3,7 @@
 #include <new>
 
 #include "data/stream.h"
-#include "render/block_expand.h"
+#include "data/decompress.h"
 
 namespace tessary {
 
@@ -47,7 +47,8 @@ BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {
         bytes = std::move(stored);
     } else {
         bytes.reset(new (std::nothrow) uint8_t[size]);
-        if (!bytes || !expandBlock(stored.get(), storedSize, bytes.get(), size)) return BlockLoad::Rejected;
+        // Frames are always NRV2B, whatever the game's format version.
+        if (!bytes || !decompressBlock(stored.get(), storedSize, bytes.get(), size, false)) return BlockLoad::Rejected;
     }
     pixelBlock = PixelBlock::adopt(std::move(bytes), size, width, height);
     return pixelBlock ? BlockLoad::Loaded : BlockLoad::Rejected;
