@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
 #include "shell/input_replay.h"
@@ -46,8 +47,12 @@ bool PlayerSession::openWindow() {
     // The dummy driver's default depth has no blitters, so headless runs ask for 32 bits.
     int depth = options_.headless ? 32 : 0;
     const GameSettings &settings = runtime_->settings();
-    if (!SDL_SetVideoMode(settings.width, settings.height, depth, SDL_RESIZABLE)) return false;
+    SDL_Surface *screen = SDL_SetVideoMode(settings.width, settings.height, depth, SDL_RESIZABLE);
+    if (!screen) return false;
     SDL_ClearError();
+    engine_ = std::make_unique<SpriteEngine>(screen);
+    SpriteEngine *engine = engine_.get();
+    runtime_->frameSteps().draw = [engine] { engine->draw(); };
     return true;
 }
 
@@ -114,10 +119,12 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     return 0;
 }
 
+// The runtime goes first: its actors hold nodes of the engine's tree.
 void PlayerSession::shutdown() {
     frameSignal().enabled.store(0);
     publishGameRuntime(nullptr);
     runtime_.reset();
+    engine_.reset();
 }
 
 }  // namespace tessary

@@ -11,6 +11,7 @@ namespace tessary {
 
 class GameRuntime;
 class InputReplay;
+class SpriteEngine;
 
 class PlayerSession {
 public:
@@ -27,6 +28,7 @@ private:
 
     const PlayerOptions &options_;
     std::unique_ptr<GameRuntime> runtime_;
+    std::unique_ptr<SpriteEngine> engine_;
 };
 
 }  // namespace tessary
