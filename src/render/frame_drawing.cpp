@@ -1,4 +1,7 @@
 #include "render/paint_info.h"
+
+#include <algorithm>
+
 #include "render/sprite_frame.h"
 
 namespace tessary {
@@ -15,7 +18,9 @@ void drawFrame(const PaintInfo &paint, SpriteFrame &frame, int32_t x, int32_t y,
     Blitter blended = paint.blitterFor(transform, true);
     const int32_t left = visible.x0 - area.x0, right = visible.x1 - area.x0;
     const int64_t bpp = paint.bytesPerPixel;
-    for (int32_t row = visible.y0; row <= visible.y1; ++row) {
+    // The block's own height bounds the lines, should the frame's size have been changed since.
+    const int32_t lastRow = std::min(visible.y1, area.y0 + block.height() - 1);
+    for (int32_t row = visible.y0; row <= lastRow; ++row) {
         uint8_t *line = paint.pixels + int64_t(row) * paint.pitch;
         for (const SegmentEntry &segment : block.segments(row - area.y0)) {
             if (segment.endX() < left) continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "render/paint_info.h"
@@ -91,6 +92,63 @@ TEST(SpriteReading, OldArchiveFramesHaveNoPixelBlock) {
     EXPECT_EQ(f1.stepY, 7);
     EXPECT_EQ(f1.pixelBlock, nullptr);
     EXPECT_EQ(f1.rect(100, 50), (Rect{98, 47, 108, 67}));
+}
+
+// Every archive format: names in the layout the archive's version selects, flags of 16 bits and
+// no pixels before index 2, one flag byte and a pixel block from index 2 on.
+TEST(SpriteReading, EveryArchiveFormatIndexReadsNamesFramesAndPixels) {
+    struct Format {
+        bool lengthPrefixed;
+        int index;
+    } formats[] = {{false, 0}, {true, 0}, {true, 2}, {true, 3}, {true, 4}, {true, 5}};
+    StoredStringState saved = storedStringState();
+    for (const Format &f : formats) {
+        SCOPED_TRACE(::testing::Message() << "index " << f.index << (f.lengthPrefixed ? " prefixed" : ""));
+        storedStringState() = StoredStringState{f.lengthPrefixed, false, f.index, 0};
+        auto name = [&](std::vector<uint8_t> &out, const std::string &text) {
+            if (!f.lengthPrefixed) {
+                out.insert(out.end(), text.begin(), text.end());
+                out.push_back(0);
+                return;
+            }
+            out.push_back(uint8_t(text.size())), out.push_back(0);
+            if (f.index >= 4) out.push_back(0);  // kind byte: narrow
+            for (char c : text) {
+                out.push_back(uint8_t(c));
+                if (f.index == 3) out.push_back(0);  // 16-bit units
+            }
+        };
+        std::vector<uint8_t> bytes;
+        name(bytes, "hero");
+        put32(bytes, 5);
+        put32(bytes, 1);
+        name(bytes, "jump");
+        put32(bytes, 8);
+        put32(bytes, 1);
+        if (f.index < 2) bytes.push_back(0);
+        bytes.push_back(0);
+        for (int32_t v : {0, 0, 2, 1, 1, 0}) put32(bytes, uint32_t(v));
+        if (f.index >= 2) {
+            // One line with one 3-byte segment over both columns.
+            std::vector<uint8_t> block = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            put32(block, SegmentEntry::makeWord(0, 1, false, 3));
+            block.insert(block.end(), {1, 2, 3, 4, 5, 6});
+            put32(bytes, uint32_t(block.size()));
+            put32(bytes, uint32_t(block.size()));
+            bytes.insert(bytes.end(), block.begin(), block.end());
+        }
+        ReadBack back = readBack(bytes);
+        ASSERT_TRUE(back.sprite);
+        EXPECT_TRUE(back.sprite->name == "hero");
+        SpriteAction *action = back.sprite->findAction("jump");
+        ASSERT_NE(action, nullptr);
+        ASSERT_EQ(action->frameCount(), 1);
+        EXPECT_EQ(action->frame(0).width, 2);
+        EXPECT_EQ(action->frame(0).stepX, 1);
+        ASSERT_EQ(action->frame(0).pixelBlock != nullptr, f.index >= 2);
+        EXPECT_EQ(SDL_RWtell(back.stream.get()), int(bytes.size()));
+    }
+    storedStringState() = saved;
 }
 
 TEST(SpriteReading, FramesWithoutPixelsDrawNothing) {
