@@ -1,0 +1,118 @@
+#include "data/container.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/data_file.h"
+#include "data/data_resources.h"
+#include "data/embedded_file.h"
+#include "data/resource_archive.h"
+
+namespace tessary {
+
+namespace {
+
+uint32_t u32At(const uint8_t *b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+bool readTrailerBytes(SDL_RWops *stream, uint8_t (&bytes)[kTrailerSize], int64_t &streamSize) {
+    if (!stream) return false;
+    int end = SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (end < int(kTrailerSize)) return false;
+    streamSize = end;
+    return SDL_RWseek(stream, end - int(kTrailerSize), RW_SEEK_SET) >= 0 &&
+           SDL_RWread(stream, bytes, 1, int(kTrailerSize)) == int(kTrailerSize) && std::memcmp(bytes + 12, "TSYX", 4) == 0;
+}
+
+void setWindowIcon(ResourceArchive &archive) {
+    BinaryData *icon = archive.findBinaryData(RtString(kGameIconName));
+    // Without a video subsystem there is no window to give an icon to.
+    if (!icon || icon->bytes.empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_RWops *memory = SDL_RWFromConstMem(icon->bytes.data(), int(icon->bytes.size()));
+    if (SDL_Surface *surface = memory ? SDL_LoadBMP_RW(memory, 1) : nullptr) {
+        SDL_WM_SetIcon(surface, nullptr);
+        SDL_FreeSurface(surface);
+    }
+}
+
+}  // namespace
+
+bool hasContainerTrailer(SDL_RWops *stream) {
+    uint8_t bytes[kTrailerSize];
+    int64_t size = 0;
+    return readTrailerBytes(stream, bytes, size);
+}
+
+bool readExecutableDataTrailer(SDL_RWops *stream, ExecutableDataTrailer &trailer, int64_t &streamSize) {
+    uint8_t bytes[kTrailerSize];
+    if (!readTrailerBytes(stream, bytes, streamSize)) return false;
+    trailer = {u32At(bytes), u32At(bytes + 4), u32At(bytes + 8)};
+    int64_t trailerStart = streamSize - kTrailerSize;
+    return trailer.archivePosition <= trailer.filesBase && trailer.filesBase <= trailer.tablePosition &&
+           int64_t(trailer.tablePosition) <= trailerStart;
+}
+
+bool loadContainer(RWopsPtr stream, EmbeddedGameHost &host) {
+    if (!hasContainerTrailer(stream.get())) return false;
+    host.setEmbedded(true);
+    ExecutableDataTrailer trailer;
+    int64_t size = 0;
+    if (!readExecutableDataTrailer(stream.get(), trailer, size)) return false;
+
+    ResourceArchive &archive = host.resourceArchive();
+    if (SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET) != int(trailer.archivePosition)) return false;
+    if (!archive.loadArchive(stream)) return false;
+    // An older archive leaves the stream with us; the archive keeps it open all the same.
+    if (stream) archive.keepContainerStream(std::move(stream));
+    SDL_RWops *rw = archive.ownedStream();
+
+    SDL_ClearError();
+    int gameStart = SDL_RWtell(rw);
+    if (gameStart < 0 || !host.loadGameData(rw, uint32_t(gameStart))) {
+        archive.unload();
+        return false;
+    }
+    host.enterGameMode();
+    setWindowIcon(archive);
+
+    SDL_ClearError();
+    auto lock = lockContainerStream();
+    if (SDL_RWseek(rw, int(trailer.tablePosition), RW_SEEK_SET) != int(trailer.tablePosition)) return false;
+    if (readU32(rw) == 0) return true;
+    std::vector<EmbeddedFileEntry> entries;
+    uint32_t tableEnd = uint32_t(size - kTrailerSize);
+    if (!readEmbeddedFileTable(rw, trailer.tablePosition, tableEnd, trailer.filesBase, entries)) {
+        SDL_SetError("Corrupt embedded file table");
+        return false;
+    }
+    registerEmbeddedFiles(rw, trailer.filesBase, std::move(entries));
+    return true;
+}
+
+bool loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
+    SDL_ClearError();
+    RtString name = programName;
+    int32_t dot = name.findLast('.');
+    if (dot == 0)
+        name = RtString();
+    else if (dot > 0)
+        name = name.substring(0, dot);
+    if (name.empty()) return true;
+    RtString directory = host.programDirectory();
+    RtString base = directory.empty() ? name : directory + "\\" + name;
+
+    SDL_RWops *rw = openDataFile(base + ".dat", "rb");
+    if (!rw) {
+        rw = openDataFile(base + ".exe", "rb");
+        SDL_ClearError();
+    }
+    if (!rw) {
+        rw = openDataFile(base, "rb");
+        SDL_ClearError();
+    }
+    if (!rw) return true;
+    return loadContainer(RWopsPtr(rw), host);
+}
+
+}  // namespace tessary

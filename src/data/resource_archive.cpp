@@ -1,0 +1,275 @@
+#include "data/resource_archive.h"
+
+#include <cstring>
+
+#include "data/data_resources.h"
+#include "data/decompress.h"
+#include "data/embedded_file.h"
+#include "data/owned_memory_stream.h"
+#include "data/resource_factory.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr size_t kMaxVersionText = 256;
+
+// The version text is zero-terminated whatever the name mode; a text without its zero is corrupt.
+bool readVersionText(SDL_RWops *rw, RtString &version) {
+    std::string text;
+    for (;;) {
+        uint8_t c = 0;
+        if (SDL_RWread(rw, &c, 1, 1) != 1 || text.size() >= kMaxVersionText) return false;
+        if (c == 0) break;
+        text.push_back(char(c));
+    }
+    version = RtString(std::string_view(text));
+    return true;
+}
+
+int64_t streamSize(SDL_RWops *rw) {
+    int here = SDL_RWtell(rw);
+    int end = SDL_RWseek(rw, 0, RW_SEEK_END);
+    SDL_RWseek(rw, here, RW_SEEK_SET);
+    return end < 0 ? 0 : end;
+}
+
+// The expanded payload of a compressed entry, or null.
+SDL_RWops *expandEntry(SDL_RWops *rw, const ArchiveEntryHeader &header) {
+    uint8_t *stored = allocateBlock(header.storedSize);
+    uint8_t *raw = stored ? allocateBlock(header.rawSize) : nullptr;
+    bool ok = raw && readBytes(rw, stored, header.storedSize) == header.storedSize &&
+              decompressBlock(stored, header.storedSize, raw, header.rawSize, true);
+    freeBlock(stored);
+    if (!ok) {
+        freeBlock(raw);
+        return nullptr;
+    }
+    return openOwnedMemoryStream(raw, header.rawSize);
+}
+
+}  // namespace
+
+ArchiveVersionRule archiveVersionRule(const RtString &version) {
+    if (version == "2.1.1") return {true, true, 0};
+    if (version == "2.1.2") return {true, true, 2};
+    if (version == "2.1.3") return {true, true, 3};
+    if (version == "2.1.4") return {true, true, 4};
+    if (version == "2.1.5") return {true, true, 5};
+    if (version == "2.0.4" || version == "2.0.2") return {false, false, 0};
+    return {true, false, 0};
+}
+
+Resource *asKind(Resource *resource, uint32_t kind) {
+    if (!resource) return nullptr;
+    switch (kind) {
+    case ResourceKindSprite: return resource->asSprite() ? resource : nullptr;
+    case ResourceKindCanvas: return resource->asCanvas() ? resource : nullptr;
+    case ResourceKindFont: return resource->asFont() ? resource : nullptr;
+    case ResourceKindTextData: return resource->asTextData() ? resource : nullptr;
+    case ResourceKindBinaryData: return resource->asBinaryData() ? resource : nullptr;
+    default: return resource->typeId() == kind ? resource : nullptr;
+    }
+}
+
+ResourceArchive::~ResourceArchive() { unload(); }
+
+bool ResourceArchive::loadArchive(RWopsPtr &stream) {
+    unload();
+    SDL_RWops *rw = stream.get();
+    if (!rw) return false;
+    char magic[4] = {};
+    if (SDL_RWread(rw, magic, 1, 4) != 4) return false;
+    bool indexed = std::memcmp(magic, "TSYI", 4) == 0;
+    if (!indexed && std::memcmp(magic, "ZERA", 4) != 0) return false;
+    magic_.assign(magic, 4);
+
+    StoredStringState &state = storedStringState();
+    state.gameFormatVersion = 0;
+    setNameMode(false);
+    state.archiveFormatIndex = 0;
+    if (!readVersionText(rw, version_)) return false;
+    ArchiveVersionRule rule = archiveVersionRule(version_);
+    setNameMode(rule.lengthPrefixed);
+    state.scrambled = rule.scrambled;
+    state.archiveFormatIndex = rule.formatIndex;
+
+    uint8_t unused[12];
+    if (SDL_RWread(rw, unused, 1, 12) != 12) return false;
+    if (!indexed) return true;
+
+    streamSize_ = streamSize(rw);
+    if (!readIndex(rw) || SDL_RWseek(rw, int(gameStart_), RW_SEEK_SET) != int(gameStart_)) {
+        index_.clear();
+        return false;
+    }
+    stream_ = std::move(stream);
+    indexed_ = true;
+    return true;
+}
+
+bool ResourceArchive::readIndex(SDL_RWops *rw) {
+    uint8_t head[8];
+    if (SDL_RWread(rw, head, 1, 8) != 8) return false;
+    gameStart_ = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    uint32_t count = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
+    if (int64_t(gameStart_) > streamSize_) return false;
+    // Each entry is at least an empty name and a position.
+    int64_t smallest = storedStringState().lengthPrefixed ? 6 : 5;
+    int here = SDL_RWtell(rw);
+    if (here < 0 || int64_t(count) > (streamSize_ - here) / smallest) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        RtString name = readName(rw);
+        uint8_t b[4];
+        if (SDL_RWread(rw, b, 1, 4) != 4) return false;
+        index_.insert(name, uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    }
+    return true;
+}
+
+bool ResourceArchive::readEntryHeader(uint32_t position, ArchiveEntryHeader &header) const {
+    SDL_RWops *rw = stream_.get();
+    if (!rw || int64_t(position) + 12 > streamSize_) return false;
+    auto lock = lockContainerStream();
+    int saved = SDL_RWtell(rw);
+    bool ok = SDL_RWseek(rw, int(position), RW_SEEK_SET) == int(position);
+    uint8_t b[12];
+    ok = ok && SDL_RWread(rw, b, 1, 12) == 12;
+    SDL_RWseek(rw, saved, RW_SEEK_SET);
+    if (!ok) return false;
+    auto u32 = [&](int at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    header = {u32(0), u32(4), u32(8)};
+    return true;
+}
+
+Resource *ResourceArchive::findLoaded(const RtString &name, uint32_t kind) const {
+    const auto *list = loaded_.find(name);
+    if (!list) return nullptr;
+    for (const auto &resource : *list)
+        if (resource->typeId() == kind) return resource.get();
+    return nullptr;
+}
+
+Resource *ResourceArchive::findResource(const RtString &name, uint32_t kind) {
+    RtString key = name.fileName();
+    if (Resource *loaded = findLoaded(key, kind)) return asKind(loaded, kind);
+    if (!indexed_ || !stream_) return nullptr;
+    const uint32_t *position = index_.find(key);
+    if (!position) return nullptr;
+    // The container stream is shared with the embedded files, which other threads read.
+    auto lock = lockContainerStream();
+    SDL_RWops *rw = stream_.get();
+    int saved = SDL_RWtell(rw);
+    Resource *resource = loadEntry(*position);
+    SDL_RWseek(rw, saved, RW_SEEK_SET);
+    return asKind(resource, kind);
+}
+
+Resource *ResourceArchive::loadEntry(uint32_t position) {
+    ArchiveEntryHeader header;
+    if (!readEntryHeader(position, header) || header.kind == ResourceKindNone) return nullptr;
+    int64_t payloadStart = int64_t(position) + 12;
+    if (int64_t(header.storedSize) > streamSize_ - payloadStart || header.rawSize > kMaxExpandedBlock) return nullptr;
+    SDL_RWops *rw = stream_.get();
+    if (SDL_RWseek(rw, int(payloadStart), RW_SEEK_SET) != int(payloadStart)) return nullptr;
+
+    RWopsPtr expanded;
+    SDL_RWops *payload = rw;
+    if (header.storedSize != header.rawSize) {
+        expanded.reset(expandEntry(rw, header));
+        if (!expanded) return nullptr;
+        payload = expanded.get();
+    }
+    std::unique_ptr<Resource> created = createResource({header.kind, header.rawSize, payload, rw});
+    return created ? keep(std::move(created)) : nullptr;
+}
+
+Resource *ResourceArchive::keep(std::unique_ptr<Resource> resource) {
+    // A resource whose own name and kind are loaded already gives way to the loaded one.
+    if (Resource *loaded = findLoaded(resource->name, resource->typeId())) return loaded;
+    return addResource(std::move(resource));
+}
+
+Resource *ResourceArchive::addResource(std::unique_ptr<Resource> resource) {
+    if (!resource) return nullptr;
+    Resource *raw = resource.get();
+    if (byResource_.contains(raw)) return raw;
+    auto *list = loaded_.find(raw->name);
+    if (!list) list = &loaded_.insert(raw->name, {});
+    list->push_back(std::move(resource));
+    byResource_.insert(raw, raw->typeId());
+    return raw;
+}
+
+bool ResourceArchive::hasResource(const Resource *resource) const { return resource && byResource_.contains(resource); }
+
+void ResourceArchive::removeResource(Resource *resource) {
+    if (!hasResource(resource)) return;
+    byResource_.erase(resource);
+    RtString name = resource->name;
+    auto *list = loaded_.find(name);
+    if (!list) return;
+    std::erase_if(*list, [&](const std::unique_ptr<Resource> &held) { return held.get() == resource; });
+    if (list->empty()) loaded_.erase(name);
+}
+
+SpriteResource *ResourceArchive::findSprite(const RtString &name) {
+    Resource *r = findResource(name, ResourceKindSprite);
+    return r ? r->asSprite() : nullptr;
+}
+
+CanvasResource *ResourceArchive::findCanvas(const RtString &name) {
+    Resource *r = findResource(name, ResourceKindCanvas);
+    return r ? r->asCanvas() : nullptr;
+}
+
+FontResource *ResourceArchive::findFont(const RtString &name) {
+    Resource *r = findResource(name, ResourceKindFont);
+    return r ? r->asFont() : nullptr;
+}
+
+TextData *ResourceArchive::findTextData(const RtString &name) {
+    Resource *r = findResource(name, ResourceKindTextData);
+    return r ? r->asTextData() : nullptr;
+}
+
+BinaryData *ResourceArchive::findBinaryData(const RtString &name) {
+    Resource *r = findResource(name, ResourceKindBinaryData);
+    return r ? r->asBinaryData() : nullptr;
+}
+
+void ResourceArchive::keepContainerStream(RWopsPtr stream) {
+    if (!stream || stream.get() == stream_.get()) {
+        stream.release();
+        return;
+    }
+    closeStream();
+    stream_ = std::move(stream);
+    streamSize_ = 0;
+    indexed_ = false;
+}
+
+void ResourceArchive::closeStream() {
+    if (stream_) {
+        forgetEmbeddedContainer(stream_.get());
+        auto lock = lockContainerStream();
+        stream_.reset();
+    }
+    indexed_ = false;
+    streamSize_ = 0;
+}
+
+void ResourceArchive::unload() {
+    // Resources may refer to the stream (deferred frames), so they go first.
+    loaded_.clear();
+    byResource_.clear();
+    index_.clear();
+    closeStream();
+    magic_.clear();
+    version_ = RtString();
+    gameStart_ = 0;
+}
+
+}  // namespace tessary
