@@ -112,9 +112,16 @@ void ScriptLexer::scan(Token& token) {
     token.lineStart = atLineStart_;
     atLineStart_ = false;
     const char c = buffer_[pos_];
-    if (c == kEndOfInputMarker || c == '\0') {
+    if (c == kEndOfInputMarker) {
         ++pos_;  // consumed, so a later unit is read from its own first line
         token.kind = TokEnd;
+    } else if (c == '\0') {
+        // A zero byte ends the unit early: the rest of it is dropped up to its end marker.
+        token.kind = TokEnd;
+        while (fillLine()) {
+            if (!buffer_.empty() && buffer_[0] == kEndOfInputMarker) break;
+        }
+        pos_ = buffer_.size();
     } else if (isIdentifierStart(c)) {
         scanIdentifier(token);
     } else if (isDigit(c) || (c == '.' && pos_ + 1 < buffer_.size() && isDigit(buffer_[pos_ + 1]))) {

@@ -39,7 +39,7 @@ public:
     bool expand(std::string_view text, const MacroExpansionContext& context, std::string& out) const;
 
     // Upper bound on the text one expansion may produce, so runaway definitions cannot exhaust memory.
-    static constexpr std::size_t kMaxExpansionSize = std::size_t{1} << 24;
+    static constexpr std::size_t kMaxExpansionSize = std::size_t{1} << 20;
     // Upper bound on arguments nested inside arguments.
     static constexpr int kMaxArgumentDepth = 200;
 
