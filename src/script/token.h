@@ -8,8 +8,11 @@ namespace tessary {
 struct Symbol;  // owned by the parser's symbol table; the lexer only carries the pointer
 
 // Token kinds. A single-character punctuator (and any other lone character the lexer meets, such
-// as '@' or '#') is its own character code; everything else uses the codes above 255.
-enum TokenKind : std::uint16_t {
+// as '@' or '#') is its own character code; everything else uses the codes above 255. The kind is a
+// plain 16-bit number, so a switch may mix character cases with the named codes.
+using TokenKind = std::uint16_t;
+
+enum : TokenKind {
     TokEnd = 256,  // end of input: the end marker of a unit, a zero byte, or no input left
 
     TokIdentifier,
