@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/resource_factory.h"
 #include "data/stream.h"
 
 namespace tessary {
@@ -80,6 +81,17 @@ std::unique_ptr<SpriteResource> readSpriteResource(SDL_RWops *payload, SDL_RWops
     if (!sprite->readBody(payload, archiveStream)) return nullptr;
     return sprite;
 }
+
+namespace {
+std::unique_ptr<Resource> createSprite(const ResourcePayload &payload) {
+    return readSpriteResource(payload.stream, payload.archiveStream);
+}
+
+// Programs that link the sprite code read sprites from archives without further set-up.
+const bool kRegistered = (registerSpriteResourceCreator(), true);
+}  // namespace
+
+void registerSpriteResourceCreator() { setResourceCreator(ResourceKindSprite, createSprite); }
 
 SpriteAction &SpriteResource::addAction(std::unique_ptr<SpriteAction> action) {
     SpriteAction *added = action.get();

@@ -76,4 +76,8 @@ bool readSpriteFrame(SDL_RWops *stream, SpriteFrame &frame, SDL_RWops *archiveSt
 // payload is truncated or corrupt.
 std::unique_ptr<SpriteResource> readSpriteResource(SDL_RWops *payload, SDL_RWops *archiveStream);
 
+// Installs the sprite reader as the archive's creator for sprite entries. Done once at start-up
+// by any program that links the sprite code; the rendering engine may call it again harmlessly.
+void registerSpriteResourceCreator();
+
 }  // namespace tessary
