@@ -4,6 +4,7 @@
 
 #include "data/stream.h"
 #include "data/decompress.h"
+#include "data/embedded_file.h"
 
 namespace tessary {
 
@@ -57,6 +58,8 @@ BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {
 bool SpriteFrame::ensurePixels() {
     if (pixelBlock) return true;
     if (!deferred() || !archiveStream) return false;
+    // The archive stream is the container stream the audio thread reads embedded music from.
+    auto lock = lockContainerStream();
     int back = SDL_RWtell(archiveStream);
     if (back < 0) return false;
     bool loaded = SDL_RWseek(archiveStream, int(archivePosition), RW_SEEK_SET) >= 0 &&
