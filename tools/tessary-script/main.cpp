@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "preprocess_mode.h"
+#include "run_mode.h"
 #include "script_tool_options.h"
 
 namespace {
@@ -33,19 +34,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     app.add_flag("-E", options.preprocessOnly, "Only preprocess: print the preprocessed text of each unit");
     app.add_flag("-v", options.verbose, "Trace include file searches");
-    app.add_option("-I", options.includeDirs, "Add a directory to the include search path")->take_all();
-    CLI::Option* text = app.add_option("-e", texts, "A unit given as text")->take_all();
+    // Each -I and -e takes exactly one value, so files may follow them directly.
+    app.add_option("-I", options.includeDirs, "Add a directory to the include search path")->allow_extra_args(false);
+    CLI::Option* text = app.add_option("-e", texts, "A unit given as text")->allow_extra_args(false);
     CLI::Option* file = app.add_option("files", files, "Units read from files");
-    text->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.get_option("-I")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return app.exit(e) == 0 ? 0 : 2;  // --help is not a failure; a bad command line exits 2
     }
     options.units = unitsInOrder(app, text, file);
 
     if (options.preprocessOnly) return tessary::runPreprocessOnly(options, std::cout, std::cerr);
-    std::cerr << "tessary-script: only -E (preprocess) is available in this build\n";
-    return 2;
+    return tessary::runUnits(options, std::cout, std::cerr);
 }
