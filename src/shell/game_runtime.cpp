@@ -2,24 +2,45 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 #include "data/game_clock.h"
+#include "render/sprite_engine.h"
 #include "shell/event_wait.h"
+#include "shell/view_scroll.h"
 
 namespace tessary {
 
 namespace {
+
 GameRuntime *currentRuntime = nullptr;
-// The rate of the frame timer while no game runs.
-constexpr double kStoppedFrameRate = 120;
 constexpr int kAudioBufferSamples = 512;
+constexpr int kFullVolume = 128;
+constexpr Uint8 kCentrePan = 255;
+constexpr int kTableSize = 64;
+constexpr int kLoadLimit = 60;
+
+// Handheld direction keys arrive as the arrow keys unless a game maps them otherwise.
+constexpr std::pair<uint32_t, uint32_t> kDefaultKeyRemaps[] = {{400, 273}, {401, 274}, {402, 276}, {403, 275}};
+
 }  // namespace
 
 GameRuntime *gameRuntime() { return currentRuntime; }
 void publishGameRuntime(GameRuntime *runtime) { currentRuntime = runtime; }
 
-GameRuntime::GameRuntime() {
+GameRuntime::GameRuntime(RuntimeSystems systems)
+    : actorSystem_(std::move(systems.actors)), scriptSystem_(std::move(systems.scripts)),
+      soundSystem_(std::move(systems.sounds)), variables_(kTableSize, kLoadLimit), timers_(kTableSize, kLoadLimit),
+      fixedKeyRemap_(kTableSize, kLoadLimit), runtimeKeyRemap_(kTableSize, kLoadLimit) {
+    if (!actorSystem_) actorSystem_ = std::make_unique<ActorSystem>();
+    if (!scriptSystem_) scriptSystem_ = std::make_unique<GameScriptSystem>();
+    if (!soundSystem_) soundSystem_ = std::make_unique<SoundSystem>();
+    actorSystem_->attach(*this);
+    scriptSystem_->attach(*this);
+    restoreDefaultKeyRemap();
+    axis_ = actorSystem_->createAxis();
     applySettings(GameSettings{});
     // Frames also run while no game is loaded, so the empty window is drawn and can be captured.
     startFrameTimer(kStoppedFrameRate);
@@ -27,8 +48,12 @@ GameRuntime::GameRuntime() {
 
 GameRuntime::~GameRuntime() {
     frameTimer_.stop();
+    unloadGame();
+    if (axis_ != kNoActor) destroyActorNow(axis_);
     if (currentRuntime == this) currentRuntime = nullptr;
 }
+
+// ---- Settings and video -------------------------------------------------------------------------
 
 void GameRuntime::openAudio(const GameSettings &wanted) {
     bool changed = !audioConfigured_ || wanted.audioFrequency != settings_.audioFrequency ||
@@ -38,12 +63,55 @@ void GameRuntime::openAudio(const GameSettings &wanted) {
     audioOpen_ = Mix_OpenAudio(wanted.audioFrequency, AUDIO_S16LSB, wanted.stereo ? 2 : 1, kAudioBufferSamples) == 0;
     if (audioOpen_) Mix_AllocateChannels(wanted.mixingChannels);
     audioConfigured_ = true;
+    ++audioOpenCount_;
     SDL_ClearError();
 }
 
 void GameRuntime::applySettings(const GameSettings &settings) {
     openAudio(settings);
     settings_ = settings;
+    for (const auto &[from, to] : settings_.keyRemaps) fixedKeyRemap_.insert(from, to);
+    if (SpriteEngine *engine = SpriteEngine::current()) engine->setBackground(settings_.backgroundColor);
+    ActorSerial view = findActor(RtString("view"), false, false, true);
+    if (view == kNoActor) view = actorSystem_->createView();
+    if (view != kNoActor) view_ = view;
+    actorSystem_->applySettings(axis_, view_, settings_);
+}
+
+bool GameRuntime::setVideoMode(int width, int height, bool fullscreen) {
+    // A zero-sized window is not a mode SDL can set; one pixel is the nearest one that is.
+    width = std::clamp(width, 1, 0xFFFF);
+    height = std::clamp(height, 1, 0xFFFF);
+    Uint32 flags = SDL_RESIZABLE | (fullscreen ? SDL_FULLSCREEN : 0);
+    if (gameMode_) flags &= ~Uint32(SDL_RESIZABLE);
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    bool screenFullscreen = screen && (screen->flags & SDL_FULLSCREEN);
+    if (screen && screen->w == width && screen->h == height && screenFullscreen == fullscreen && videoModeSet_ &&
+        videoModeSetInGameMode_ == gameMode_)
+        return true;
+    screen = SDL_SetVideoMode(width, height, videoDepth_, flags);
+    if (!screen) return false;
+    videoModeSet_ = true;
+    videoModeSetInGameMode_ = gameMode_;
+    if (SpriteEngine *engine = SpriteEngine::current()) {
+        // A new surface: the engine repaints all of it with the game's background.
+        engine->initialise(screen);
+        engine->setBackground(settings_.backgroundColor);
+    }
+    actorSystem_->screenResized(axis_, screen->w, screen->h);
+    return true;
+}
+
+int GameRuntime::screenWidth() const {
+    if (SpriteEngine *engine = SpriteEngine::current()) return engine->screenWidth();
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    return screen ? screen->w : 0;
+}
+
+int GameRuntime::screenHeight() const {
+    if (SpriteEngine *engine = SpriteEngine::current()) return engine->screenHeight();
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    return screen ? screen->h : 0;
 }
 
 void GameRuntime::startFrameTimer(double rate) {
@@ -55,23 +123,154 @@ void GameRuntime::startFrameTimer(double rate) {
     frameTimer_.start(frameInterval_);
 }
 
+void GameRuntime::restoreDefaultKeyRemap() {
+    fixedKeyRemap_.clear();
+    for (const auto &[from, to] : kDefaultKeyRemaps) fixedKeyRemap_.insert(from, to);
+}
+
+// ---- Modes --------------------------------------------------------------------------------------
+
+void GameRuntime::setGameMode(bool on, bool changeVideoMode) {
+    if (paused_ && !suspended_) {
+        gameClock().unfreeze();
+        SDL_PauseAudio(0);
+        paused_ = false;
+    }
+    firstFrameDrawn_ = false;
+    if (gameMode_ == on) return;
+    gameMode_ = on;
+    if (!embedded_) registry_.clearCollisionSet();
+    if (on) startGameMode(changeVideoMode);
+    else stopGameMode(changeVideoMode);
+}
+
+void GameRuntime::startGameMode(bool changeVideoMode) {
+    if (!gameDirectory.empty()) {
+        // A directory that has gone away leaves the working directory as it is.
+        [[maybe_unused]] int changed = chdir(gameDirectory.c_str());
+    }
+    lastKey_ = 0;
+    runtimeKeyRemap_.clear();
+    if (!settings_.title.empty()) SDL_WM_SetCaption(settings_.title.c_str(), nullptr);
+    scriptSystem_->resetGameVariables();
+    if (regions_.empty()) {
+        // Without regions of its own a game gets one over the whole world; an embedded game's
+        // start-up actors are its members.
+        std::vector<RtString> members;
+        if (embedded_) {
+            for (const ActorIndexEntry &entry : indexes_.actorEntries())
+                if (entry.key.find('.') != RtString::npos) members.push_back(entry.key);
+        }
+        actorSystem_->makeDefaultRegion(members);
+    }
+    if (!settings_.showMouse) SDL_ShowCursor(SDL_DISABLE);
+    windowWidthBeforeGame_ = screenWidth();
+    windowHeightBeforeGame_ = screenHeight();
+    if (changeVideoMode) setVideoMode(settings_.width, settings_.height, settings_.fullscreen);
+    startFrameTimer(settings_.frameRate);
+    SDL_EnableKeyRepeat(0, 0);
+}
+
+void GameRuntime::stopGameMode(bool changeVideoMode) {
+    destroyAllActors();
+    indexes_.clearDestroyedFlags();
+    if (audioOpen_) {
+        soundSystem_->freeSoundsAndMusic();
+        resetChannels();
+    }
+    if (changeVideoMode) {
+        setVideoMode(windowWidthBeforeGame_, windowHeightBeforeGame_, false);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+    actorSystem_->releaseRegions();
+    actorSystem_->clearContactPairs();
+    deferred_.clear();
+    startFrameTimer(kStoppedFrameRate);
+    SDL_EnableKeyRepeat(500, 30);
+    if (!embedded_) {
+        ActorSerial view = findActor(RtString("view"), false, false, false);
+        if (view != kNoActor) view_ = view;
+    }
+}
+
+void GameRuntime::destroyAllActors() {
+    destroyingActors_ = true;
+    // Destroying one actor may destroy others: the scan starts again after each destruction.
+    for (bool found = true; found;) {
+        found = false;
+        for (ActorSerial actor : registry_.allActors()) {
+            if (!actorSystem_->isActive(actor)) continue;
+            destroyActorNow(actor);
+            found = true;
+            break;
+        }
+    }
+    destroyingActors_ = false;
+}
+
+void GameRuntime::resetChannels() {
+    Mix_VolumeMusic(kFullVolume);
+    Mix_Volume(-1, kFullVolume);
+    int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) Mix_SetPanning(channel, kCentrePan, kCentrePan);
+}
+
+void GameRuntime::destroyActorNow(ActorSerial actor) {
+    if (!registry_.isLive(actor)) return;
+    actorSystem_->destroyActor(actor);
+    registry_.removeActor(actor);
+    if (actor == view_) view_ = kNoActor;
+    if (actor == axis_) axis_ = kNoActor;
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+bool GameRuntime::handleActivation(const SDL_Event &event) {
+    if (event.type == kResumeEventType) {
+        suspendGame(false);
+        return true;
+    }
+    if (gameMode_ && (event.active.state & SDL_APPINPUTFOCUS)) {
+        if (event.active.gain) suspendGame(false);
+        else if (settings_.suspendWhenInactive) suspendGame(true);
+    }
+    return true;
+}
+
 bool GameRuntime::handleEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
         // With no editor to return to, closing the window always ends the player.
         return false;
+    case kLoadGameEventType:
+        return routes_.loadGameRequest ? routes_.loadGameRequest(event) : true;
     case SDL_ACTIVEEVENT:
-        if (gameMode_ && (event.active.state & SDL_APPINPUTFOCUS)) {
-            if (event.active.gain) suspendGame(false);
-            else if (settings_.suspendWhenInactive) suspendGame(true);
-        }
-        return true;
+    case kResumeEventType:
+        return handleActivation(event);
     default:
         break;
     }
     if (suspended_) return true;
-    trackPointer(event);
-    if (event.type == kFrameEventType) runFrame();
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (paused_) break;
+        [[fallthrough]];
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        trackPointer(event);
+        if (routes_.input) routes_.input(event);
+        break;
+    case SDL_VIDEORESIZE:
+        if (!paused_ && !embedded_) setVideoMode(event.resize.w, event.resize.h, false);
+        break;
+    case kFrameEventType:
+        runFrame();
+        break;
+    default:
+        break;
+    }
     return true;
 }
 
@@ -85,6 +284,30 @@ void GameRuntime::trackPointer(const SDL_Event &event) {
     }
 }
 
+// ---- The frame ----------------------------------------------------------------------------------
+
+bool GameRuntime::postActorOperation(const DeferredOperation &operation) { return deferred_.post(operation); }
+
+void GameRuntime::runDeferredOperations() {
+    DeferredOperation operation;
+    while (deferred_.take(operation)) performOperation(operation);
+}
+
+void GameRuntime::performOperation(const DeferredOperation &op) {
+    namespace code = deferred_code;
+    if (op.codeA != op.codeB) {
+        actorSystem_->operationEntryPoint(op);
+        return;
+    }
+    switch (op.codeA) {
+    case code::kDestroy: destroyActorNow(op.actor); break;
+    case code::kLeaveCollisionSet: registry_.removeFromCollisionSet(op.actor); break;
+    case code::kStartProcessing: registry_.startProcessing(op.actor); break;
+    case code::kStopProcessing: registry_.stopProcessing(op.actor); break;
+    default: actorSystem_->operationEntryPoint(op); break;
+    }
+}
+
 void GameRuntime::measureFrameRate() {
     uint32_t now = gameClock().now();
     uint32_t elapsed = now - previousFrameClock_;
@@ -92,6 +315,37 @@ void GameRuntime::measureFrameRate() {
     if (elapsed > 0) realFps_ = int(std::trunc(1000.0 / elapsed));
     if (gameMode_ && realFps_ > settings_.frameRate) realFps_ = settings_.frameRate;
     previousFrameClock_ = now;
+}
+
+void GameRuntime::updateActors() {
+    for (ActorSerial actor : registry_.allActors())
+        if (registry_.isLive(actor)) actorSystem_->updateActor(actor);
+}
+
+void GameRuntime::collisionPass() {
+    // The zoom factor is always 1 in the player, so the pass runs whenever a game does.
+    if (!gameMode_) return;
+    actorSystem_->prepareCollisions();
+    for (ActorSerial actor : registry_.collisionSet())
+        if (registry_.isLive(actor)) actorSystem_->detectCollisions(actor);
+}
+
+void GameRuntime::scrollView() {
+    if (!gameMode_ || !registry_.isLive(view_)) return;
+    TreeNode *viewNode = actorSystem_->node(view_);
+    TreeNode *axisNode = actorSystem_->node(axis_);
+    if (!viewNode || !axisNode) return;
+    ActorSerial parent = actorSystem_->parent(view_);
+    // An actor without a parent hangs under the axis.
+    bool parentIsAxis = parent == axis_ || parent == kNoActor;
+    ScrollPosition p = viewScrollPosition(*viewNode, *axisNode, parentIsAxis);
+    actorSystem_->setPosition(axis_, -double(p.x), -double(p.y));
+}
+
+void GameRuntime::saveAnteriorPositions() {
+    for (ActorSerial actor : registry_.processedActors())
+        if (registry_.isLive(actor)) actorSystem_->saveAnteriorPosition(actor);
+    if (registry_.isLive(view_)) actorSystem_->saveAnteriorPosition(view_);
 }
 
 void GameRuntime::runFrame() {
@@ -103,15 +357,18 @@ void GameRuntime::runFrame() {
 
     // The pointer as the player's own events left it, so replayed input acts like real input.
     int x = pointerX_, y = pointerY_;
-    if (steps_.runDeferredOperations) steps_.runDeferredOperations();
+    runDeferredOperations();
     measureFrameRate();
-    if (steps_.updateActors) steps_.updateActors();
-    if (gameMode_ && steps_.collisionPass) steps_.collisionPass();
-    if (gameMode_ && steps_.scrollView) steps_.scrollView();
-    if (steps_.saveAnteriorPositions) steps_.saveAnteriorPositions();
-    if (settings_.showMouse && steps_.mouseCursor) steps_.mouseCursor(x, y);
-    if (gameMode_ && firstFrameDrawn_ && steps_.checkRegions) steps_.checkRegions();
-    if (steps_.draw) steps_.draw();
+    updateActors();
+    collisionPass();
+    scrollView();
+    saveAnteriorPositions();
+    if (!gameMode_ || settings_.showMouse) actorSystem_->showCursor(x, y);
+    if (gameMode_ && firstFrameDrawn_) {
+        actorSystem_->checkRegions();
+        if (registry_.isLive(view_)) actorSystem_->raiseViewCreation(view_);
+    }
+    if (SpriteEngine *engine = SpriteEngine::current()) engine->draw();
 
     firstFrameDrawn_ = true;
     ++frameCounter_;
@@ -119,6 +376,8 @@ void GameRuntime::runFrame() {
     mouseY_ = y;
     signal.enabled.store(1);
 }
+
+// ---- Pause and suspend --------------------------------------------------------------------------
 
 void GameRuntime::pauseGame(bool on) {
     if (on && !paused_) {

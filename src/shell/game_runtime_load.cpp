@@ -1,0 +1,295 @@
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "data/data_file.h"
+#include "data/embedded_file.h"
+#include "data/game_file_sections.h"
+#include "data/guarded_read_stream.h"
+#include "data/stream.h"
+#include "shell/game_runtime.h"
+
+namespace tessary {
+
+namespace {
+
+namespace gf = game_format;
+
+// Names that scripts already know as members of every actor or as host variables.
+bool isBuiltinVariableName(const RtString &name) {
+    static const char *const kNames[] = {"x",        "y",         "xprevious", "yprevious",
+                                         "width",    "height",    "r",         "g",
+                                         "b",        "transp",    "pathpos",   "animpos",
+                                         "animindex", "nframes",  "angle",     "diretional_velocity",
+                                         "xvelocity", "yvelocity", "xscreen",  "yscreen",
+                                         "text",     "frame",     "xmouse",    "ymouse",
+                                         "musicvol"};
+    for (const char *builtin : kNames)
+        if (name == builtin) return true;
+    return false;
+}
+
+bool sdlErrorSet() {
+    const char *error = SDL_GetError();
+    return error && *error;
+}
+
+}  // namespace
+
+void GameRuntime::unloadGame() {
+    gameFilePath = RtString();
+    gameDirectory = RtString();
+    settings_.description = RtString();
+    settings_.title = RtString();
+    actorSystem_->destroyPaths();
+    // Three passes: deleting an actor can make others (its destroy event runs actions).
+    destroyingActors_ = true;
+    for (int pass = 0; pass < 3; ++pass)
+        for (ActorSerial actor : registry_.allActors())
+            if (actor != axis_) destroyActorNow(actor);
+    destroyingActors_ = false;
+    scriptSystem_->destroyScripts();
+    if (audioOpen_) soundSystem_->freeSoundsAndMusic();
+    for (const RtString &name : variables_.keys()) scriptSystem_->removeGameVariable(name);
+    variables_.clear();
+    timers_.clear();
+    regions_.clear();
+    actorSystem_->clearRegions();
+    scriptSystem_->clearGlobalCode();
+    globalCode_.clear();
+    actorVariables_.clear();
+    // The axis lives as long as the runtime.
+    registry_.resetKeeping(axis_);
+    view_ = kNoActor;
+    nextDepth_ = 0;
+    restoreDefaultKeyRemap();
+}
+
+void GameRuntime::resetToEmptyGame() {
+    unloadGame();
+    ActorSerial view = actorSystem_->createView();
+    if (view != kNoActor) view_ = view;
+}
+
+bool GameRuntime::rejectLoad(uint32_t previousVersion, const StoredStringState &previousState) {
+    // A file that is refused before anything is unloaded leaves the current game as it was.
+    formatVersion_ = previousVersion;
+    storedStringState() = previousState;
+    return false;
+}
+
+bool GameRuntime::loadFailed(const GuardedReadStream &in) { return in.failed() || sdlErrorSet(); }
+
+bool GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
+    if (!stream) return false;
+    auto containerLock = lockContainerStream();
+    uint32_t previousVersion = formatVersion_;
+    StoredStringState previousState = storedStringState();
+    formatVersion_ = 0;
+    GuardedReadStream in(stream);
+    uint32_t version = readU32(in.rw());
+    publishGameFormatVersion(version);
+    if (in.failed() || version == 0 || version > gf::kNewest) {
+        if (!in.failed()) SDL_SetError("Game file format %u is not supported", version);
+        return rejectLoad(previousVersion, previousState);
+    }
+    if (version <= gf::kLastSequential) return loadSequential(in, version);
+
+    uint32_t writer = readU32(in.rw());
+    if (in.failed() || writer > gf::kNewestWriter) {
+        if (!in.failed()) SDL_SetError("Game file written by a newer tool");
+        return rejectLoad(previousVersion, previousState);
+    }
+    unloadGame();
+    gameStream_ = nullptr;
+    indexes_.clear();
+    if (!loadIndexed(in, version, baseOffset) || loadFailed(in)) {
+        resetToEmptyGame();
+        return false;
+    }
+    return true;
+}
+
+bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset) {
+    GameFileContents game;
+    game.formatVersion = version;
+    // Fields a version does not store keep the values in force.
+    game.settings = settings_;
+    if (!readIndexedGameFile(in, baseOffset, game)) return false;
+
+    indexes_.setEventSets(game.eventSets);
+    indexes_.setPaths(game.paths);
+    indexes_.setScripts(game.scripts);
+    indexes_.setActors(game.actors);
+    gameStream_ = in.inner();
+    formatVersion_ = version;
+
+    if (version >= gf::kActorVariables) {
+        actorVariables_ = std::move(game.actorVariables);
+        scriptSystem_->loadActorVariables(actorVariables_);
+    }
+    regions_ = std::move(game.regions);
+    actorSystem_->loadRegions(regions_);
+    bool earlyCode = version >= gf::kEarlyGlobalCode && version < gf::kLateGlobalCode;
+    if (version >= gf::kEarlyGlobalCode) {
+        for (const ActorIndexEntry &entry : indexes_.actorEntries())
+            scriptSystem_->declareActorName(GameFileIndexes::actorNameOfKey(entry.key));
+    }
+    globalCode_ = std::move(game.globalCode);
+    if (earlyCode) scriptSystem_->loadGlobalCode(globalCode_, embedded_);
+    for (const GameVariableRecord &variable : game.variables) declareGameVariable(variable);
+    if (version >= gf::kLateGlobalCode) scriptSystem_->loadGlobalCode(globalCode_, embedded_);
+    for (const TimerRecord &timer : game.timers) addTimer(timer);
+    if (version >= gf::kNextDepth) nextDepth_ = game.nextDepth;
+    // Indexed games always play in stereo, whatever their stored flag says.
+    game.settings.stereo = true;
+    applySettings(game.settings);
+    return true;
+}
+
+void GameRuntime::declareGameVariable(const GameVariableRecord &variable) {
+    if (isBuiltinVariableName(variable.name)) return;
+    scriptSystem_->declareGameVariable(variable);
+    variables_.insert(variable.name, variable);
+}
+
+void GameRuntime::addTimer(const TimerRecord &timer) {
+    if (!timerIsUsable(timer) || timers_.contains(timer.name)) return;
+    timers_.insert(timer.name, timer);
+}
+
+bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version) {
+    unloadGame();
+    gameStream_ = nullptr;
+    indexes_.clear();
+    formatVersion_ = version;
+    SDL_RWops *rw = in.rw();
+    // Every record of this layout takes at least one byte, so no count can claim more than is left.
+    auto readRecords = [&](const char *what, auto &&readOne) {
+        uint16_t count = readU16(rw);
+        if (in.failed() || !in.countFits(count, 1, what)) return false;
+        for (uint16_t i = 0; i < count; ++i)
+            if (!readOne() || loadFailed(in)) return false;
+        return true;
+    };
+    bool ok =
+        readRecords("Path count larger than the file", [&] { return actorSystem_->readPathRecord(rw, version); }) &&
+        readRecords("Script count larger than the file", [&] { return scriptSystem_->readScriptRecord(rw, version); }) &&
+        readRecords("Variable count larger than the file", [&] {
+            GameVariableRecord variable;
+            if (!readSequentialVariable(in, version, variable)) return false;
+            declareGameVariable(variable);
+            return true;
+        }) &&
+        readRecords("Event set count larger than the file",
+                    [&] { return actorSystem_->readEventSetRecord(rw, version); });
+    if (ok) {
+        readU8(rw);
+        ok = readRecords("Timer count larger than the file", [&] {
+            TimerRecord timer;
+            if (!readSequentialTimer(in, timer)) return false;
+            addTimer(timer);
+            return true;
+        }) && readRecords("Actor count larger than the file", [&] {
+            return actorSystem_->readStoredActor(rw, version) != kNoActor;
+        });
+    }
+    GameSettings settings = settings_;
+    ok = ok && readSequentialSettings(in, version, settings);
+    if (!ok || loadFailed(in)) {
+        resetToEmptyGame();
+        return false;
+    }
+    // These games keep the audio device as it is: their stored audio settings become the current ones.
+    settings_.audioFrequency = settings.audioFrequency;
+    settings_.stereo = settings.stereo;
+    settings_.mixingChannels = settings.mixingChannels;
+    applySettings(settings);
+    if (sdlErrorSet()) {
+        resetToEmptyGame();
+        return false;
+    }
+    scriptSystem_->compileScripts(false);
+    return true;
+}
+
+bool GameRuntime::readWholeGame() {
+    // Loaded from a file outside a container: everything is read now, as the file is closed next.
+    actorSystem_->loadIndexedPaths();
+    int32_t depth = nextDepth_;
+    for (const ActorIndexEntry &entry : indexes_.actorEntries())
+        if (entry.position != 0) findActor(entry.key, false, false, true);
+    nextDepth_ = depth;
+    if (formatVersion_ <= gf::kLastSequential) scriptSystem_->compileScripts(true);
+    return !sdlErrorSet();
+}
+
+bool GameRuntime::loadGameFile(const RtString &path) {
+    SDL_ClearError();
+    SDL_RWops *file = openDataFile(path, "rb");
+    if (!file) return false;
+    bool ok = loadGameData(file, 0);
+    if (ok && !embedded_ && !readWholeGame()) unloadGame();
+    SDL_RWclose(file);
+    if (gameStream_ == file) gameStream_ = nullptr;
+    if (!ok) return false;
+    if (sdlErrorSet()) {
+        resetToEmptyGame();
+        return false;
+    }
+    gameFilePath = path;
+    char directory[PATH_MAX];
+    if (getcwd(directory, sizeof directory)) gameDirectory = RtString(directory);
+    return true;
+}
+
+// ---- Finding actors by name ---------------------------------------------------------------------
+
+ActorSerial GameRuntime::findActor(const RtString &name, bool searchStarted, bool allowDestroyed, bool create) {
+    if (ActorRegistry::isReservedName(name)) return kNoActor;
+    bool started = searchStarted || embedded_ || actorSystem_->activatingRegion();
+    ActorSerial result = started ? registry_.started(name) : kNoActor;
+    if (result == kNoActor) {
+        ActorSerial loaded = registry_.loaded(name);
+        if (loaded != kNoActor) result = started ? instantiateLoaded(loaded, name, allowDestroyed) : loaded;
+        else if (create && (embedded_ || !gameMode_)) result = loadFromIndex(name, allowDestroyed);
+    }
+    if (result != kNoActor) actorSystem_->joinCurrentRegion(result);
+    return result;
+}
+
+ActorSerial GameRuntime::instantiateLoaded(ActorSerial loaded, const RtString &name, bool allowDestroyed) {
+    if (!actorSystem_->createAtStartup(loaded)) {
+        // Not due yet: found, but hidden and not started.
+        actorSystem_->setVisible(loaded, false);
+        return loaded;
+    }
+    const ActorIndexEntry *entry = indexes_.actor(name);
+    if (!entry || entry->position == 0 || (entry->destroyed && !allowDestroyed)) return kNoActor;
+    if (!embedded_) return actorSystem_->createCopy(loaded);
+    actorSystem_->activate(loaded);
+    actorSystem_->setVisible(loaded, true);
+    return loaded;
+}
+
+ActorSerial GameRuntime::loadFromIndex(const RtString &name, bool allowDestroyed) {
+    if (!gameStream_) return kNoActor;
+    const ActorIndexEntry *entry = indexes_.actor(name);
+    if (!entry || entry->position == 0 || (entry->destroyed && !allowDestroyed)) return kNoActor;
+    ActorSerial actor = kNoActor;
+    {
+        // Embedded music reads the same container stream from the audio thread.
+        auto containerLock = lockContainerStream();
+        int back = SDL_RWtell(gameStream_);
+        if (SDL_RWseek(gameStream_, int(entry->position), RW_SEEK_SET) < 0) return kNoActor;
+        actor = actorSystem_->readStoredActor(gameStream_, formatVersion_);
+        SDL_RWseek(gameStream_, back, RW_SEEK_SET);
+    }
+    if (actor == kNoActor || !embedded_) return actor;
+    if (actorSystem_->createAtStartup(actor)) actorSystem_->activate(actor);
+    else actorSystem_->setVisible(actor, false);
+    return actor;
+}
+
+}  // namespace tessary

@@ -1,0 +1,24 @@
+#include "shell/runtime_game_host.h"
+
+#include "data/data_file.h"
+#include "shell/game_runtime.h"
+
+namespace tessary {
+
+RtString RuntimeGameHost::programDirectory() const { return runtime_.programDirectory; }
+
+void RuntimeGameHost::setEmbedded(bool on) { runtime_.setEmbedded(on); }
+
+bool RuntimeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
+    return runtime_.loadGameData(stream, baseOffset);
+}
+
+void RuntimeGameHost::enterGameMode() { runtime_.setGameMode(true, true); }
+
+bool loadContainerFile(const char *path, RuntimeGameHost &host) {
+    SDL_RWops *stream = openDataFile(path, "rb");
+    if (!stream) return false;
+    return loadContainer(RWopsPtr(stream), host);
+}
+
+}  // namespace tessary
