@@ -11,6 +11,7 @@
 #include "shell/game_runtime.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
+#include "shell/runtime_game_host.h"
 #include "shell/screen_capture.h"
 
 namespace tessary {
@@ -51,8 +52,8 @@ bool PlayerSession::openWindow() {
     if (!screen) return false;
     SDL_ClearError();
     engine_ = std::make_unique<SpriteEngine>(screen);
-    SpriteEngine *engine = engine_.get();
-    runtime_->frameSteps().draw = [engine] { engine->draw(); };
+    // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
+    runtime_->setVideoDepth(depth);
     return true;
 }
 
@@ -60,6 +61,15 @@ bool PlayerSession::loadGame(const char *programPath) {
     RtString name, directory;
     splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
     runtime_->programDirectory = directory;
+
+    host_ = std::make_unique<RuntimeGameHost>(*runtime_);
+    if (!options_.dataPath.empty()) {
+        if (!loadContainerFile(options_.dataPath.c_str(), *host_)) return false;
+    } else if (!loadEmbeddedGame(name, *host_) && runtime_->embedded()) {
+        // Only a container whose game does not load ends the player; a program file without
+        // appended data runs the empty game, as without any file.
+        return false;
+    }
 
     if (!runtime_->embedded()) {
         SDL_WM_SetCaption("Tessary", nullptr);
@@ -73,6 +83,8 @@ bool PlayerSession::loadGame(const char *programPath) {
                 if (chdir(folder.c_str()) != 0) return false;
             }
             runtime_->setMousePosition(runtime_->settings().width / 2, runtime_->settings().height / 2);
+            RtString fileName = cut == RtString::npos ? path : path.substring(cut + 1);
+            if (!runtime_->loadGameFile(fileName)) return false;
         }
     }
     return true;
@@ -124,6 +136,7 @@ void PlayerSession::shutdown() {
     frameSignal().enabled.store(0);
     publishGameRuntime(nullptr);
     runtime_.reset();
+    host_.reset();
     engine_.reset();
 }
 

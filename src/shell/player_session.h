@@ -11,6 +11,7 @@ namespace tessary {
 
 class GameRuntime;
 class InputReplay;
+class RuntimeGameHost;
 class SpriteEngine;
 
 class PlayerSession {
@@ -28,6 +29,7 @@ private:
 
     const PlayerOptions &options_;
     std::unique_ptr<GameRuntime> runtime_;
+    std::unique_ptr<RuntimeGameHost> host_;
     std::unique_ptr<SpriteEngine> engine_;
 };
 
