@@ -19,14 +19,11 @@ EmbeddedFileTable &table() {
     return instance;
 }
 
-bool sameName(const std::string &stored, const char *path) {
-    size_t i = 0;
-    for (; i < stored.size() && path[i]; ++i) {
-        char a = stored[i] == '/' ? '\\' : stored[i];
-        char b = path[i] == '/' ? '\\' : path[i];
-        if (a != b) return false;
-    }
-    return i == stored.size() && path[i] == 0;
+std::string backslashed(std::string_view name) {
+    std::string out(name);
+    for (char &c : out)
+        if (c == '/') c = '\\';
+    return out;
 }
 
 }  // namespace
@@ -37,9 +34,9 @@ std::unique_lock<std::recursive_mutex> lockContainerStream() { return std::uniqu
 
 const EmbeddedFileEntry *EmbeddedFileTable::find(const char *path) const {
     if (!path) return nullptr;
-    for (const EmbeddedFileEntry &entry : entries_)
-        if (sameName(entry.name, path)) return &entry;
-    return nullptr;
+    std::string_view name(path);
+    const size_t *slot = name.find('/') == std::string_view::npos ? byName_.find(name) : byName_.find(backslashed(name));
+    return slot ? &entries_[*slot] : nullptr;
 }
 
 // The stream operations, with access to the registry's private state.
@@ -135,6 +132,11 @@ public:
         auto lock = lockContainerStream();
         EmbeddedFileTable &t = table();
         t.entries_ = std::move(entries);
+        t.byName_.clear();
+        for (size_t i = 0; i < t.entries_.size(); ++i) {
+            RtString key(std::string_view(backslashed(t.entries_[i].name)));
+            if (!t.byName_.contains(key)) t.byName_.insert(key, i);
+        }
         t.filesBase_ = filesBase;
         t.enabled_ = true;
         t.openStreams_ = 0;
@@ -155,6 +157,7 @@ public:
         t.enabled_ = false;
         t.container_ = nullptr;
         t.entries_.clear();
+        t.byName_.clear();
         t.openStreams_ = 0;
         ++t.generation_;
     }

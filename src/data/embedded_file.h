@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/keyed_table.h"
+
 namespace tessary {
 
 struct EmbeddedFileEntry {
@@ -34,6 +36,8 @@ private:
     bool enabled_ = false;
     uint32_t filesBase_ = 0;
     std::vector<EmbeddedFileEntry> entries_;
+    // Entry index by name with every '/' read as '\'; the first entry of a name wins.
+    KeyedTable<RtString, size_t> byName_{64, 60};
     SDL_RWops *container_ = nullptr;
     int64_t containerSize_ = 0;
     int openStreams_ = 0;

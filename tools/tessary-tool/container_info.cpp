@@ -1,0 +1,94 @@
+#include "container_info.h"
+
+#include <vector>
+
+#include "data/container.h"
+#include "data/data_file.h"
+#include "data/embedded_file.h"
+#include "data/game_file_sections.h"
+#include "data/resource_archive.h"
+#include "data/stream.h"
+
+namespace tessary::tool {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool describeArchive(ResourceArchive &archive, Json &out, std::string &error) {
+    Json entries = Json::array();
+    bool ok = true;
+    archive.index().forEach([&](const RtString &name, uint32_t position) {
+        ArchiveEntryHeader header;
+        if (!ok) return;
+        if (!archive.readEntryHeader(position, header)) {
+            error = "archive entry \"" + name.str() + "\" lies outside the file";
+            ok = false;
+            return;
+        }
+        entries.push_back({{"name", name.str()},
+                           {"kind", header.kind},
+                           {"type", resourceTypeName(header.kind).str()},
+                           {"position", position},
+                           {"storedSize", header.storedSize},
+                           {"rawSize", header.rawSize}});
+    });
+    out = {{"magic", archive.magic()}, {"version", archive.version().str()}, {"gameStart", archive.gameStart()},
+           {"entries", entries}};
+    return ok;
+}
+
+}  // namespace
+
+bool describeContainer(const std::string &path, Json &out, std::string &error) {
+    RWopsPtr stream(openDiskFile(path.c_str(), "rb"));
+    if (!stream) {
+        error = "cannot open the file";
+        return false;
+    }
+    ExecutableDataTrailer trailer;
+    int64_t size = 0;
+    if (!hasContainerTrailer(stream.get())) {
+        error = "not a game container (no \"TSYX\" trailer)";
+        return false;
+    }
+    if (!readExecutableDataTrailer(stream.get(), trailer, size)) {
+        error = "corrupt trailer: its positions lie outside the file";
+        return false;
+    }
+
+    ResourceArchive archive;
+    SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET);
+    if (!archive.loadArchive(stream)) {
+        error = "corrupt or unknown resource archive";
+        return false;
+    }
+    if (stream) archive.keepContainerStream(std::move(stream));
+    SDL_RWops *rw = archive.ownedStream();
+    uint32_t gameStart = uint32_t(SDL_RWtell(rw));
+
+    Json archiveJson;
+    if (!describeArchive(archive, archiveJson, error)) return false;
+
+    // The embedded table's names follow the game file's name rules.
+    uint32_t gameVersion = readU32(rw);
+    publishGameFormatVersion(gameVersion);
+    std::vector<EmbeddedFileEntry> files;
+    if (!readEmbeddedFileTable(rw, trailer.tablePosition, uint32_t(size - kTrailerSize), trailer.filesBase, files)) {
+        error = "corrupt embedded file table";
+        return false;
+    }
+    Json filesJson = Json::array();
+    for (const EmbeddedFileEntry &file : files)
+        filesJson.push_back({{"name", file.name}, {"offset", file.offset}, {"size", file.size}});
+
+    out = {{"path", path},
+           {"size", size},
+           {"trailer", {{"archive", trailer.archivePosition}, {"filesBase", trailer.filesBase}, {"table", trailer.tablePosition}}},
+           {"archive", archiveJson},
+           {"gameFile", {{"position", gameStart}, {"formatVersion", gameVersion}}},
+           {"embeddedFiles", filesJson}};
+    return true;
+}
+
+}  // namespace tessary::tool
