@@ -28,6 +28,16 @@ uint32_t readPixel(const uint8_t *p, int bytesPerPixel) {
     }
 }
 
+// Top-most nodes showing a resource of the archive (their subtrees go with them).
+void collectNodesShowing(const ResourceArchive &archive, TreeNode *node, std::vector<TreeNode *> &out) {
+    ImageNode *image = node->asImage();
+    if (image && image->resource() && archive.hasResource(image->resource())) {
+        out.push_back(node);
+        return;
+    }
+    for (const auto &child : node->children()) collectNodesShowing(archive, child.get(), out);
+}
+
 }  // namespace
 
 ScreenPixels captureSurface(SDL_Surface *surface) {
@@ -56,8 +66,10 @@ SpriteEngine::SpriteEngine(SDL_Surface *screen) : screenUpdate_(updateWindow) {
     initialise(screen);
 }
 
+// Nodes go before the resources they show; deferred frames read the archive's stream.
 SpriteEngine::~SpriteEngine() {
     tree_.reset();
+    archive_.reset();
     paint_.unbind();
     if (currentEngine == this) currentEngine = nullptr;
 }
@@ -74,10 +86,23 @@ void SpriteEngine::initialise(SDL_Surface *screen) {
     background_ = kBlack;
     if (tree_) dirty_.clear();
     dirty_.setArea(window_);
+    if (!archive_) archive_ = std::make_unique<ResourceArchive>();
     if (!tree_) tree_ = std::make_unique<ImageTree>();
     tree_->setScreen(&dirty_, window_);
     // Bounds that depend on the window (tiling, whole-area regions) are recomputed on the next walk.
     tree_->topRoot()->invalidate();
+}
+
+// Nodes left showing the old archive's resources (cursor sprites stay in the tree) would point at
+// freed pictures: they are removed with it.
+void SpriteEngine::resetResources() {
+    if (tree_ && archive_) {
+        std::vector<TreeNode *> stale;
+        collectNodesShowing(*archive_, tree_->mainRoot(), stale);
+        for (TreeNode *node : stale) tree_->removeNode(node);
+    }
+    lastCursor_.reset();
+    archive_ = std::make_unique<ResourceArchive>();
 }
 
 void SpriteEngine::setBackground(uint32_t color) {
@@ -125,7 +150,9 @@ void SpriteEngine::updateCursor(const RtString *imageName, bool animate, int32_t
         lastCursor_.reset();
         return;
     }
-    SpriteResource *resource = spriteLookup_ ? spriteLookup_(*imageName) : nullptr;
+    SpriteResource *resource = spriteLookup_ ? spriteLookup_(*imageName)
+                               : archive_    ? archive_->findSprite(*imageName)
+                                             : nullptr;
     if (!resource) return;
     SDL_ShowCursor(SDL_DISABLE);
     TreeNode *node = tree_->findByName(*imageName);

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "data/resource_archive.h"
 #include "data/rt_string.h"
 #include "render/dirty_rect_list.h"
 #include "render/image_tree.h"
@@ -34,7 +35,7 @@ class SpriteEngine {
 public:
     // Receives the rectangles repainted in a frame, in repaint order; SDL_UpdateRects by default.
     using ScreenUpdate = std::function<void(SDL_Surface *surface, std::span<SDL_Rect> rects)>;
-    // Finds a sprite resource by name (the cursor image); the archive's lookup by default.
+    // Finds a sprite resource by name (the cursor image); the archive's lookup when none is set.
     using SpriteLookup = std::function<SpriteResource *(const RtString &name)>;
 
     static constexpr uint32_t kBlack = 0xFF000000u;
@@ -56,6 +57,9 @@ public:
     void setBackground(uint32_t color);
     // No fill: nodes are drawn over what the window already shows.
     void clearBackground();
+    // Replaces the archive with a new empty one (another game is loaded). Nodes must not show its
+    // resources any more.
+    void resetResources();
     // The per-frame update: walk the tree, repaint each dirty rectangle back to front, update the window.
     void draw();
 
@@ -67,6 +71,8 @@ public:
     void setSpriteLookup(SpriteLookup lookup) { spriteLookup_ = std::move(lookup); }
 
     ImageTree *tree() const { return tree_.get(); }
+    // The game's resources; owned by the engine, kept across video-mode changes.
+    ResourceArchive *archive() const { return archive_.get(); }
     DirtyRectList &dirtyList() { return dirty_; }
     const PaintInfo &screenPaintInfo() const { return paint_; }
     SDL_Surface *screenSurface() const { return screen_; }
@@ -87,6 +93,7 @@ private:
     Rect window_ = Rect::emptyRect();
     Rect screenRect_ = Rect::emptyRect();
     std::unique_ptr<ImageTree> tree_;
+    std::unique_ptr<ResourceArchive> archive_;
     PaintInfo paint_;
     bool fillBackground_ = true;
     uint32_t background_ = kBlack;

@@ -87,3 +87,34 @@ TEST_F(CursorSprite, UnknownImageChangesNothing) {
 
 }  // namespace
 }  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// Without a lookup of its own the engine finds cursor images in its archive; a new archive takes
+// the cursor nodes of the old one's pictures away with it.
+TEST(CursorSpriteArchive, ImagesComeFromTheArchiveAndGoWithIt) {
+    test::RecordingEngine r(20, 20);
+    ASSERT_NE(r.engine.archive(), nullptr);
+    Resource *added = r.engine.archive()->addResource(test::solidSprite("pointer", 2, 2, 0xFFFFFF));
+    ASSERT_NE(added, nullptr);
+    auto keep = test::solidSprite("kept", 2, 2, 0xFFFFFF);
+    SpriteNode *other = r.engine.tree()->add(nullptr, std::make_unique<SpriteNode>(keep.get(), nullptr));
+    RtString name("pointer");
+    r.engine.updateCursor(&name, false, 3, 3);
+    ASSERT_NE(r.engine.tree()->findByName("pointer"), nullptr);
+    r.frame();
+
+    r.engine.resetResources();
+    EXPECT_EQ(r.engine.tree()->findByName("pointer"), nullptr);
+    EXPECT_EQ(r.engine.archive()->findSprite(name), nullptr);
+    EXPECT_EQ(r.engine.tree()->mainRoot()->children().size(), 1u);
+    EXPECT_EQ(r.engine.tree()->mainRoot()->children().front().get(), other);
+    EXPECT_EQ(r.frame(), (std::vector<Rect>{{3, 3, 4, 4}})) << "the cursor's area is repainted";
+    r.engine.updateCursor(&name, false, 3, 3);  // nothing of that name any more
+    EXPECT_EQ(r.engine.tree()->findByName("pointer"), nullptr);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+}  // namespace
+}  // namespace tessary
