@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "authoring/nrv2b_compress.h"
+#include "authoring/stored_string_writer.h"
 #include "data/stream.h"
 #include "render/pixel_block.h"
 #include "render/sprite_frame.h"
@@ -120,7 +121,7 @@ SpriteFrameSource &SpriteEncoder::addFrame(SpriteActionSource &action, RgbaImage
 void SpriteEncoder::writeBody(SDL_RWops *out, const SpriteEncodeOptions &options) const {
     writeU32(out, uint32_t(actions_.size()));
     for (const SpriteActionSource &action : actions_) {
-        writeStoredString(out, action.name);
+        writeNameFor(out, action.name, options.names);
         writeU32(out, action.id);
         writeU32(out, uint32_t(action.frames.size()));
         for (const SpriteFrameSource &frame : action.frames) writeSpriteFrame(out, frame, options);
@@ -129,7 +130,7 @@ void SpriteEncoder::writeBody(SDL_RWops *out, const SpriteEncodeOptions &options
 
 std::vector<uint8_t> SpriteEncoder::payload(const SpriteEncodeOptions &options) const {
     MemoryWriteStream stream;
-    writeStoredString(stream.rw(), name_);
+    writeNameFor(stream.rw(), name_, options.names);
     writeU32(stream.rw(), id_);
     writeBody(stream.rw(), options);
     return stream.take();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/rt_string.h"
+#include "data/stream.h"
 
 namespace tessary {
 
@@ -44,6 +45,9 @@ struct SpriteEncodeOptions {
     // Mark frames deferred: the player rereads them from the archive for every use. Only valid
     // in archive entries stored uncompressed.
     bool deferred = false;
+    // The stored-string state the player reads the names under when it loads the resource: the
+    // archive's own for a lone archive, the game file's in a container. Newest layout by default.
+    StoredStringState names{true, true, 5, 0};
 };
 
 struct SpriteFrameSource {
