@@ -33,22 +33,4 @@ bool InputSource::refill() {
     return n > 0;
 }
 
-int InputSource::peek() {
-    if (pos_ >= buffer_.size() && !refill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-}
-
-int InputSource::get() {
-    const int c = peek();
-    if (c < 0) return c;
-    ++pos_;
-    if (c == '\n') {
-        ++line_;
-        lastNewline_ = true;
-    } else if (c != '\r') {
-        lastNewline_ = false;
-    }
-    return c;
-}
-
 }  // namespace tessary

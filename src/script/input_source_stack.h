@@ -20,8 +20,22 @@ public:
     InputSource& operator=(const InputSource&) = delete;
 
     // The next byte (0 to 255), or -1 at the end. A newline advances the line number.
-    int get();
-    int peek();
+    int get() {
+        const int c = peek();
+        if (c < 0) return c;
+        ++pos_;
+        if (c == '\n') {
+            ++line_;
+            lastNewline_ = true;
+        } else if (c != '\r') {
+            lastNewline_ = false;
+        }
+        return c;
+    }
+    int peek() {
+        if (pos_ >= buffer_.size() && !refill()) return -1;
+        return static_cast<unsigned char>(buffer_[pos_]);
+    }
 
     const std::string& name() const { return name_; }
     bool isFile() const { return file_ != nullptr; }

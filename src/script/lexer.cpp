@@ -25,20 +25,51 @@ TokenKind numberKind(NumberKind kind) {
     return TokIntLiteral;
 }
 
-struct Operator {
-    std::string_view text;
-    TokenKind kind;
-};
-
-// Longest first within each leading character, so the first match is the greedy one.
-constexpr Operator kOperators[] = {
-    {"<<=", TokShlAssign}, {">>=", TokShrAssign}, {"...", TokEllipsis},
-    {"<<", TokShiftLeft},  {"<=", TokLessEqual},  {">>", TokShiftRight}, {">=", TokGreaterEqual},
-    {"++", TokIncrement},  {"+=", TokAddAssign},  {"--", TokDecrement},  {"->", TokArrow},
-    {"-=", TokSubAssign},  {"&&", TokLogicalAnd}, {"&=", TokAndAssign},  {"||", TokLogicalOr},
-    {"|=", TokOrAssign},   {"==", TokEqual},      {"!=", TokNotEqual},   {"*=", TokMulAssign},
-    {"/=", TokDivAssign},  {"%=", TokModAssign},  {"^=", TokXorAssign},
-};
+// The operator starting at text[0], read greedily: its kind and length (0 when the character is
+// not the start of a multi-character operator).
+std::pair<TokenKind, std::size_t> multiCharOperator(std::string_view text) {
+    const char c = text[0];
+    const char d = text.size() > 1 ? text[1] : '\0';
+    const char e = text.size() > 2 ? text[2] : '\0';
+    switch (c) {
+        case '<':
+            if (d == '<') return e == '=' ? std::pair{TokShlAssign, 3} : std::pair{TokShiftLeft, 2};
+            if (d == '=') return {TokLessEqual, 2};
+            break;
+        case '>':
+            if (d == '>') return e == '=' ? std::pair{TokShrAssign, 3} : std::pair{TokShiftRight, 2};
+            if (d == '=') return {TokGreaterEqual, 2};
+            break;
+        case '+':
+            if (d == '+') return {TokIncrement, 2};
+            if (d == '=') return {TokAddAssign, 2};
+            break;
+        case '-':
+            if (d == '-') return {TokDecrement, 2};
+            if (d == '>') return {TokArrow, 2};
+            if (d == '=') return {TokSubAssign, 2};
+            break;
+        case '&':
+            if (d == '&') return {TokLogicalAnd, 2};
+            if (d == '=') return {TokAndAssign, 2};
+            break;
+        case '|':
+            if (d == '|') return {TokLogicalOr, 2};
+            if (d == '=') return {TokOrAssign, 2};
+            break;
+        case '.':
+            if (d == '.' && e == '.') return {TokEllipsis, 3};
+            break;
+        case '=': if (d == '=') return {TokEqual, 2}; break;
+        case '!': if (d == '=') return {TokNotEqual, 2}; break;
+        case '*': if (d == '=') return {TokMulAssign, 2}; break;
+        case '/': if (d == '=') return {TokDivAssign, 2}; break;
+        case '%': if (d == '=') return {TokModAssign, 2}; break;
+        case '^': if (d == '=') return {TokXorAssign, 2}; break;
+        default: break;
+    }
+    return {static_cast<TokenKind>(static_cast<unsigned char>(c)), 0};
+}
 
 }  // namespace
 
@@ -221,18 +252,11 @@ bool ScriptLexer::nextStringFollows() {
 }
 
 void ScriptLexer::scanOperator(Token& token) {
-    const std::string_view rest = std::string_view(buffer_).substr(pos_);
-    for (const Operator& op : kOperators) {
-        if (rest.substr(0, op.text.size()) == op.text) {
-            token.kind = op.kind;
-            token.text.assign(op.text);
-            pos_ += op.text.size();
-            return;
-        }
-    }
-    token.kind = static_cast<TokenKind>(static_cast<unsigned char>(rest[0]));
-    token.text.assign(1, rest[0]);
-    ++pos_;
+    const auto [kind, length] = multiCharOperator(std::string_view(buffer_).substr(pos_));
+    const std::size_t n = length == 0 ? 1 : length;
+    token.kind = kind;
+    token.text.assign(buffer_, pos_, n);
+    pos_ += n;
 }
 
 }  // namespace tessary

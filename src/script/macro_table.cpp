@@ -17,11 +17,8 @@ std::uint32_t MacroTable::hashName(std::string_view name) {
 }
 
 const MacroEntry* MacroTable::find(std::string_view name) const {
-    auto [first, last] = byHash_.equal_range(hashName(name));
-    for (auto it = first; it != last; ++it) {
-        if (it->second->name == name) return it->second;
-    }
-    return nullptr;
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 MacroTable::DefineResult MacroTable::define(MacroEntry entry) {
@@ -33,7 +30,7 @@ MacroTable::DefineResult MacroTable::define(MacroEntry entry) {
     entry.nameHash = hashName(entry.name);
     entry.sequence = nextSequence_++;
     auto owned = std::make_unique<MacroEntry>(std::move(entry));
-    byHash_.emplace(owned->nameHash, owned.get());
+    byName_.emplace(owned->name, owned.get());
     entries_.push_back(std::move(owned));
     return DefineResult::Added;
 }
@@ -53,14 +50,7 @@ void MacroTable::rollBack(std::uint64_t mark) {
 }
 
 void MacroTable::removeAt(std::size_t index) {
-    MacroEntry* entry = entries_[index].get();
-    auto [first, last] = byHash_.equal_range(entry->nameHash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == entry) {
-            byHash_.erase(it);
-            break;
-        }
-    }
+    byName_.erase(entries_[index]->name);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

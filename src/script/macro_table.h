@@ -29,9 +29,10 @@ struct MacroEntry {
     bool functionLike() const { return parameterCount >= 0; }
 };
 
-// Every macro of the engine, in definition order. Each entry keeps the hash of its name, and a
-// lookup compares hashes before names; an index by hash keeps lookups from walking the whole list
-// (the host defines hundreds of constants).
+// Every macro of the engine, in definition order. Each entry keeps the hash of its name. Lookups go
+// through an index by name instead of walking the list: the host defines hundreds of constants, and
+// the byte-sum hash gives equal values to names that differ only in the order of their characters
+// (counter_12, counter_21), so it cannot spread names well.
 class MacroTable {
 public:
     enum class DefineResult { Added, Identical, Conflict };
@@ -57,7 +58,7 @@ private:
     void removeAt(std::size_t index);
 
     std::vector<std::unique_ptr<MacroEntry>> entries_;
-    std::unordered_multimap<std::uint32_t, MacroEntry*> byHash_;
+    std::unordered_map<std::string_view, MacroEntry*> byName_;  // keys view the entries' own names
     std::uint64_t nextSequence_ = 1;
 };
 
