@@ -140,7 +140,7 @@ void ScriptLexer::scan(Token& token) {
         break;
     }
     token.line = line_;
-    token.lineStart = atLineStart_;
+    token.lineStart = atLineStart_ && pos_ == 0;
     atLineStart_ = false;
     const char c = buffer_[pos_];
     if (c == kEndOfInputMarker) {

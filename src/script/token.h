@@ -98,7 +98,7 @@ constexpr bool isKeyword(int kind) { return kind >= TokKwLongjmp && kind <= TokK
 struct Token {
     TokenKind kind = TokEnd;
     int line = 0;            // the line number the preprocessor gave the line the token starts on
-    bool lineStart = false;  // first token of its line (a ':' here opens a host command)
+    bool lineStart = false;  // the token starts its line, at its first character (a ':' here opens a host command)
 
     // The characters as written: identifier and keyword spelling, the text of a numeric literal,
     // the operator; for a character or string literal the source text including the quotes.

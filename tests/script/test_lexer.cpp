@@ -226,7 +226,7 @@ TEST(TokenRingTest, TwoTokensOfPushBackComeBackInOrder) {
 
 TEST(LexerLines, CommandLinesAndLineStarts) {
     PreprocessFixture fx;
-    fx.preprocessor.pushUnit("a ? b : c;\n:rm x, y\n:-I some/dir\n");
+    fx.preprocessor.pushUnit("a ? b : c;\n:rm x, y\n:-I some/dir\n  : not a command\n");
     ScriptLexer lexer(fx.preprocessor, fx.diagnostics);
     lexer.next();
     EXPECT_TRUE(lexer.current().lineStart);
@@ -244,6 +244,12 @@ TEST(LexerLines, CommandLinesAndLineStarts) {
     EXPECT_EQ(lexer.takeRestOfLine(), " x, y");
     EXPECT_EQ(lexer.next(), ':');
     EXPECT_EQ(lexer.takeRestOfLine(), "-I some/dir");
+    EXPECT_EQ(lexer.next(), ':');
+    EXPECT_FALSE(lexer.current().lineStart);  // a command's ':' is the line's first character
+    EXPECT_EQ(lexer.next(), TokIdentifier);
+    EXPECT_FALSE(lexer.current().lineStart);
+    lexer.next();
+    lexer.next();
     EXPECT_EQ(lexer.next(), TokEnd);
 }
 
