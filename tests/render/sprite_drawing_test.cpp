@@ -93,25 +93,35 @@ uint32_t backgroundPixel(int x, int y, const SDL_PixelFormat &f) {
     return seed & mask;
 }
 
+enum class Storage { RawBlocks, CompressedBlocks, CompressedEntry, DeferredFrames };
+const char *const kStorageNames[] = {"raw blocks", "compressed blocks", "compressed entry", "deferred frames"};
+
 TEST(SpriteDrawing, EncodedPicturesDrawAsTheArithmeticSaysOnEveryTarget) {
-    NewestArchiveState state;
     const int W = 20, H = 10, X = 5, Y = 3, hotX = 3, hotY = 1;
     const RgbaImage picture = testPicture();
     for (int opaqueBytes : {2, 3, 4}) {
-        for (bool compress : {false, true}) {
+        for (Storage storage : {Storage::RawBlocks, Storage::CompressedBlocks, Storage::CompressedEntry,
+                                Storage::DeferredFrames}) {
+            const char *storageName = kStorageNames[int(storage)];
+            SCOPED_TRACE(std::string(storageName) + ", source bytes " + std::to_string(opaqueBytes));
             SpriteEncoder encoder("pictures\\test.bmp", 7);
             encoder.addFrame(encoder.addAction("walk", 3), picture, hotX, hotY);
             SpriteEncodeOptions options;
             options.opaqueBytes = opaqueBytes;
             options.mergeGap = 1;
-            options.compress = compress;
-            ReadBack back = readBack(encoder.payload(options));
-            ASSERT_TRUE(back.sprite);
-            SpriteAction *action = back.sprite->findAction("walk");
+            options.compress = storage == Storage::CompressedBlocks || storage == Storage::DeferredFrames;
+            options.deferred = storage == Storage::DeferredFrames;
+            auto loaded = loadArchiveOf({spriteEntry(encoder, options, storage == Storage::CompressedEntry)});
+            ASSERT_TRUE(loaded);
+            SpriteResource *sprite = loaded->archive.findSprite("game\\pictures\\test.bmp");
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->id, 7u);
+            SpriteAction *action = sprite->findAction("walk");
             ASSERT_NE(action, nullptr);
             ASSERT_EQ(action->frameCount(), 1);
             SpriteFrame &frame = action->frame(0);
-            ASSERT_TRUE(frame.pixelBlock);
+            ASSERT_EQ(frame.deferred(), storage == Storage::DeferredFrames);
+            ASSERT_TRUE(frame.ensurePixels());
             // The writer's segmentation is the one the expectations below are built on.
             for (int32_t y = 0; y < 4; ++y) {
                 auto segs = frame.pixelBlock->segments(y);
@@ -123,13 +133,13 @@ TEST(SpriteDrawing, EncodedPicturesDrawAsTheArithmeticSaysOnEveryTarget) {
                     EXPECT_EQ(segs[i].bytesPerPixel(), y == 1 ? 4 : opaqueBytes);
                 }
             }
+            frame.releasePixels();
 
             for (const TargetCase &tc : kTargets) {
                 for (const TransformCase &xc : kTransforms) {
                     // Memory targets are only ever drawn with the identity transform.
                     if (tc.memory && !xc.transform.identity) continue;
-                    SCOPED_TRACE(std::string(tc.name) + ", " + xc.name + ", source bytes " +
-                                 std::to_string(opaqueBytes) + (compress ? ", compressed" : ""));
+                    SCOPED_TRACE(std::string(tc.name) + ", " + xc.name);
                     std::vector<uint32_t> buffer(size_t(W * H));
                     SurfacePtr surface;
                     PaintInfo paint;

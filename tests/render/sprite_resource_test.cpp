@@ -151,6 +151,25 @@ TEST(SpriteReading, EveryArchiveFormatIndexReadsNamesFramesAndPixels) {
     storedStringState() = saved;
 }
 
+// In a container the names are read under the game file's state; the writer follows it.
+TEST(SpriteReading, NamesWrittenForTheLoadingStateReadBack) {
+    StoredStringState saved = storedStringState();
+    for (StoredStringState names : {StoredStringState{true, false, 3, 27}, StoredStringState{false, false, 2, 0},
+                                    StoredStringState{true, true, 5, 29}}) {
+        SpriteEncoder encoder("dir\\Held.bmp", 4);
+        encoder.addFrame(encoder.addAction("Swing", 2), RgbaImage(1, 1));
+        SpriteEncodeOptions options;
+        options.names = names;
+        std::vector<uint8_t> payload = encoder.payload(options);
+        storedStringState() = names;
+        ReadBack back = readBack(payload);
+        ASSERT_TRUE(back.sprite);
+        EXPECT_TRUE(back.sprite->name == "Held.bmp");
+        EXPECT_NE(back.sprite->findAction("Swing"), nullptr);
+    }
+    storedStringState() = saved;
+}
+
 TEST(SpriteReading, FramesWithoutPixelsDrawNothing) {
     NewestArchiveState state;
     SpriteEncoder encoder("s", 1);
@@ -224,37 +243,45 @@ struct CountingStream {
 };
 
 TEST(DeferredFrames, EachUseReadsTheArchiveAndNothingIsHeldBetweenUses) {
-    NewestArchiveState state;
+    StoredStringState saved = storedStringState();
     RgbaImage im(2, 2);
     im.set(0, 0, 255, 0, 0);
     im.set(1, 1, 0, 0, 255, 128);
-    SpriteEncoder encoder("s", 1);
+    SpriteEncoder encoder("s.bmp", 1);
     encoder.addFrame(encoder.addAction("a", 1), im, 0, 0);
     SpriteEncodeOptions options;
     options.deferred = true;
     options.compress = true;
-    CountingStream archive(encoder.payload(options));
-    std::unique_ptr<SpriteResource> sprite = readSpriteResource(archive.rw, archive.rw);
-    ASSERT_TRUE(sprite);
-    SpriteFrame &frame = sprite->findAction("a")->frame(0);
-    ASSERT_TRUE(frame.deferred());
-    EXPECT_EQ(frame.pixelBlock, nullptr);
-    archive.watched = int(frame.archivePosition);
-
-    SurfacePtr surface = makeSurface(4, 4, 32, 0xFF0000, 0xFF00, 0xFF);
-    PaintInfo paint;
-    ASSERT_TRUE(paint.bindSurface(surface.get()));
-    auto *px = static_cast<uint32_t *>(surface->pixels);
-    for (int use = 1; use <= 2; ++use) {
-        SDL_FillRect(surface.get(), nullptr, 0);
-        SDL_RWseek(archive.rw, 3, RW_SEEK_SET);
-        drawFrame(paint, frame, 1, 1, ColorTransform::identityTransform(), paint.bounds());
-        EXPECT_EQ(archive.readsAtWatched, use);
+    ArchiveWriter writer;
+    writer.add(spriteEntry(encoder, options));
+    CountingStream stream(writer.write());
+    {
+        ResourceArchive archive;
+        RWopsPtr owned(stream.rw);  // closing it leaves the counting stream alive
+        ASSERT_TRUE(archive.loadArchive(owned));
+        SpriteResource *sprite = archive.findSprite("s.bmp");
+        ASSERT_NE(sprite, nullptr);
+        SpriteFrame &frame = sprite->findAction("a")->frame(0);
+        ASSERT_TRUE(frame.deferred());
         EXPECT_EQ(frame.pixelBlock, nullptr);
-        EXPECT_EQ(SDL_RWtell(archive.rw), 3);  // the archive's position is left as it was
-        EXPECT_EQ(px[1 * 4 + 1] & 0xFFFFFF, 0xFF0000u);
-        EXPECT_EQ(px[2 * 4 + 2] & 0xFFFFFF, uint32_t(255 * 128 >> 8));
+        stream.watched = int(frame.archivePosition);
+
+        SurfacePtr surface = makeSurface(4, 4, 32, 0xFF0000, 0xFF00, 0xFF);
+        PaintInfo paint;
+        ASSERT_TRUE(paint.bindSurface(surface.get()));
+        auto *px = static_cast<uint32_t *>(surface->pixels);
+        for (int use = 1; use <= 2; ++use) {
+            SDL_FillRect(surface.get(), nullptr, 0);
+            SDL_RWseek(stream.rw, 3, RW_SEEK_SET);
+            drawFrame(paint, frame, 1, 1, ColorTransform::identityTransform(), paint.bounds());
+            EXPECT_EQ(stream.readsAtWatched, use);
+            EXPECT_EQ(frame.pixelBlock, nullptr);
+            EXPECT_EQ(SDL_RWtell(stream.rw), 3);  // the archive's position is left as it was
+            EXPECT_EQ(px[1 * 4 + 1] & 0xFFFFFF, 0xFF0000u);
+            EXPECT_EQ(px[2 * 4 + 2] & 0xFFFFFF, uint32_t(255 * 128 >> 8));
+        }
     }
+    storedStringState() = saved;
 }
 
 TEST(DeferredFrames, WithoutAnArchiveStreamTheyDrawNothing) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/archive_writer.h"
 #include "authoring/sprite_encoder.h"
+#include "data/resource_archive.h"
 #include "data/stream.h"
 #include "render/sprite_resource.h"
 
@@ -51,6 +53,40 @@ inline ReadBack readBack(std::vector<uint8_t> payload) {
     r.stream.reset(SDL_RWFromConstMem(r.bytes.data(), int(r.bytes.size())));
     r.sprite = readSpriteResource(r.stream.get(), r.stream.get());
     return r;
+}
+
+// An archive written by the writer and loaded back from memory; the bytes outlive the archive.
+// As in a container, resources load after the game file of version 29 has been read, so
+// compressed entries are NRV2B; the stored-string state is restored afterwards.
+struct LoadedArchive {
+    StoredStringState saved = storedStringState();
+    std::vector<uint8_t> bytes;
+    ResourceArchive archive;
+    ~LoadedArchive() {
+        archive.unload();
+        storedStringState() = saved;
+    }
+};
+
+inline std::unique_ptr<LoadedArchive> loadArchiveOf(const std::vector<ArchiveEntrySpec> &entries) {
+    ArchiveWriter writer;
+    for (const ArchiveEntrySpec &e : entries) writer.add(e);
+    auto loaded = std::make_unique<LoadedArchive>();
+    loaded->bytes = writer.write();
+    RWopsPtr stream(SDL_RWFromConstMem(loaded->bytes.data(), int(loaded->bytes.size())));
+    if (!loaded->archive.loadArchive(stream)) return nullptr;
+    storedStringState().gameFormatVersion = 29;
+    return loaded;
+}
+
+inline ArchiveEntrySpec spriteEntry(const SpriteEncoder &encoder, const SpriteEncodeOptions &options,
+                                    bool compressEntry = false) {
+    ArchiveEntrySpec e;
+    e.name = encoder.name().fileName();
+    e.kind = ResourceKindSprite;
+    e.payload = encoder.payload(options);
+    e.compress = compressEntry;
+    return e;
 }
 
 }  // namespace tessary::testing_support
