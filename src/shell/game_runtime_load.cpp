@@ -64,6 +64,9 @@ void GameRuntime::unloadGame() {
     view_ = kNoActor;
     nextDepth_ = 0;
     restoreDefaultKeyRemap();
+    // Nothing may be read on demand for a game that is gone.
+    indexes_.clear();
+    gameStream_ = nullptr;
 }
 
 void GameRuntime::resetToEmptyGame() {
@@ -102,8 +105,6 @@ bool GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
         return rejectLoad(previousVersion, previousState);
     }
     unloadGame();
-    gameStream_ = nullptr;
-    indexes_.clear();
     if (!loadIndexed(in, version, baseOffset) || loadFailed(in)) {
         resetToEmptyGame();
         return false;
@@ -161,8 +162,6 @@ void GameRuntime::addTimer(const TimerRecord &timer) {
 
 bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version) {
     unloadGame();
-    gameStream_ = nullptr;
-    indexes_.clear();
     formatVersion_ = version;
     SDL_RWops *rw = in.rw();
     // Every record of this layout takes at least one byte, so no count can claim more than is left.

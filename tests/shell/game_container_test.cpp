@@ -143,6 +143,7 @@ TEST(PlayerRunsContainers, ACorruptContainerEndsThePlayerWithoutAScreenshot) {
 // The same load in this process, to see what the window got.
 TEST(ContainerLoadInProcess, EntersGameModeWithTheGameSettings) {
     ASSERT_TRUE(testing::startDummySdl());
+    StoredStringState savedNames = storedStringState();
     TempFolder dir;
     writeBytes(dir.file("G.dat"), gameContainer(320, 240, kRed));
     {
@@ -170,6 +171,7 @@ TEST(ContainerLoadInProcess, EntersGameModeWithTheGameSettings) {
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     }
     SDL_SetVideoMode(64, 48, 32, 0);
+    storedStringState() = savedNames;
 }
 
 }  // namespace

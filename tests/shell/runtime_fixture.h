@@ -18,6 +18,8 @@ protected:
         ASSERT_TRUE(startDummySdl());
         drainEvents();
         savedNames_ = storedStringState();
+        // An archive read by an earlier test would change how names are laid out.
+        storedStringState() = StoredStringState{};
         frameSignal().pending = 0;
         frameSignal().enabled = 0;
         eventWaitHooks() = EventWaitHooks{};
