@@ -111,6 +111,11 @@ Operand ScriptParser::variableOperand(Symbol *s) {
     Operand op;
     op.symbol = s;
     op.type = s->type;
+    if (!s->hasStorage) {
+        // Declared, but its storage waits for the end of its own initialiser.
+        error("Illegal use of reference variable: " + s->name);
+        return makeError();
+    }
     bool global = isGlobalSymbol(s);
     bool aggregate = s->type && isAggregateKind(s->type->kind);
     if (s->atAddress && !aggregate) {
@@ -120,6 +125,7 @@ Operand ScriptParser::variableOperand(Symbol *s) {
         return op;
     }
     op.form = OperandForm::Variable;
+    // For an lvalue the known address is the object's; a file-scope aggregate's value is that address too.
     if (global && !s->atAddress && s->storage >= 0) {
         if (aggregate) {
             op.knownAddress = core_.globals[s->storage];
@@ -132,6 +138,10 @@ Operand ScriptParser::variableOperand(Symbol *s) {
 }
 
 void ScriptParser::rvalue(Operand &op) {
+    // A scalar read from memory has no compile-time value, whatever its address.
+    if ((op.form == OperandForm::Variable || op.form == OperandForm::Indirect) &&
+        !(op.type && isAggregateKind(op.type->kind)))
+        op.knownAddress.reset();
     switch (op.form) {
     case OperandForm::None:
         op.code.emitConstant(Value{});

@@ -156,7 +156,7 @@ private:
     uint32_t takeAggregateSpace(uint32_t size, uint32_t alignment);
     Symbol *makeTemporary(TypeNode *type, CodeBlock &out);
     void finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnType, int endLine);
-    void reportUnreachable(const CodeBlock &body, bool &endReachable);
+    void reportUnreachable(const CodeBlock &body, bool &endReachable, bool warn);
 
     // Expressions.
     Operand expression();

@@ -655,7 +655,7 @@ uint32_t ScriptParser::takeAggregateSpace(uint32_t size, uint32_t) {
 }
 
 void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
-    if (s->storage >= 0 || s->storage < -1)
+    if (s->hasStorage)
         return;
     uint32_t size = typeSize(s->type);
     bool aggregate = s->type && isAggregateKind(s->type->kind);
@@ -666,6 +666,7 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
             return;
         }
         s->storage = cell;
+        s->hasStorage = true;
         bool ownedByCode = level_ > 1;
         if (ownedByCode)
             frame_.ownedCells.push_back(cell);
@@ -679,6 +680,7 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
         return;
     }
     s->storage = takeFrameCell();
+    s->hasStorage = true;
     if (aggregate && out) {
         uint32_t offset = takeAggregateSpace(size, typeAlignment(s->type));
         out->emit(OP_ALLOC, s->storage, int32_t(offset)).c = size;
@@ -698,6 +700,7 @@ Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
     }
     int32_t cell = core_.globals.take();
     s->storage = cell < 0 ? 0 : cell;
+    s->hasStorage = true;
     uint32_t size = typeSize(type);
     uint32_t block = core_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
     if (cell >= 0)
@@ -800,12 +803,12 @@ void ScriptParser::atAddress(Symbol *s, CodeBlock &) {
         error("Declaration error");
         return;
     }
-    if (s->storage < 0) {
+    if (!s->hasStorage) {
         s->atAddress = true;
         allocateStorage(s, nullptr);
     }
     s->atAddress = true;
-    if (s->storage < 0)
+    if (!s->hasStorage)
         return;
     uint32_t address = uint32_t(v);
     if (isAggregateKind(s->type->kind))

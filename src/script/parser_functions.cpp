@@ -48,6 +48,7 @@ Symbol *ScriptParser::declareFunction(DeclSpec &spec, const std::string &name, T
     t->kind = defining ? TypeKind::DefinedFunction : TypeKind::DeclaredFunction;
     s->type = t;
     s->storage = cell;
+    s->hasStorage = true;
     s->inputName = inputName();
     s->line = declLine;
     auto fn = std::make_unique<ScriptFunction>();
@@ -106,6 +107,7 @@ void ScriptParser::functionDefinition(DeclSpec &spec, Declarator &d, TypeNode *t
             Symbol *p = core_.symbols.create(kOrdinaryNamespace, pname, 2);
             p->type = fi->params[i];
             p->storage = index;
+            p->hasStorage = true;
             p->isParameter = true;
             p->inputName = inputName();
             p->line = pline;
@@ -124,7 +126,7 @@ void ScriptParser::functionDefinition(DeclSpec &spec, Declarator &d, TypeNode *t
     frame_ = std::move(unitFrame);
 }
 
-void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable) {
+void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, bool warn) {
     const int32_t n = body.size();
     std::vector<char> reached(size_t(n) + 1, 0);
     std::vector<int32_t> work;
@@ -176,7 +178,7 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable) 
         for (; i < n && !reached[size_t(i)]; ++i)
             if (!reportLine && body[i].line)
                 reportLine = body[i].line;
-        if (reportLine)
+        if (reportLine && warn)
             warningAt(reportLine, "Unreachable code at line " + std::to_string(reportLine));
     }
 }
@@ -199,13 +201,15 @@ void ScriptParser::finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnT
         else
             body.patchJumpTo(g.index, label->index);
     }
+    // After an error the body is incomplete: warnings about its shape would only add noise.
+    bool sound = !core_.diagnostics.unitFailed();
     bool empty = body.empty();
-    if (empty)
+    if (empty && sound)
         warningAt(endLine, "Empty function definition");
     bool endReachable = true;
-    reportUnreachable(body, endReachable);
+    reportUnreachable(body, endReachable, sound);
     if (endReachable) {
-        if (!empty && returnType && returnType->kind != TypeKind::Void)
+        if (sound && !empty && returnType && returnType->kind != TypeKind::Void)
             warningAt(endLine, "Flow reaches end of non-void function `" + fn->name + "'");
         body.emitStructural(OP_RETURN);
     }

@@ -194,6 +194,8 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
         ok = false;
         return 0;
     }
+    if (value.isLvalue())
+        rvalue(value);
     std::optional<Value> known = value.knownAddress;
     if (value.isConstant()) {
         if (!convert(value, type, false) || !value.isConstant()) {
@@ -205,18 +207,19 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
     }
     if (staticMode) {
         bool pointerTarget = type->kind == TypeKind::Pointer;
+        bool pointerSource = value.type && value.type->kind == TypeKind::Pointer;
+        if (!convert(value, type, false)) {
+            ok = false;
+            return 0;
+        }
         if (known && (pointerTarget || isIntegerKind(type->kind))) {
-            if (!convert(value, type, false)) {
-                ok = false;
-                return 0;
-            }
             Value v = *known;
             if (!pointerTarget)
                 v = intValue(int32_t(known->p.address));
             writeScalar(image, offset, type, v);
             return 0;
         }
-        error(pointerTarget || (value.type && value.type->kind == TypeKind::Pointer)
+        error(pointerTarget || pointerSource
                   ? "Illegal initialization: illegal address operation"
                   : "Expected constant expression as an initialiser");
         ok = false;
@@ -239,9 +242,9 @@ void ScriptParser::staticInitialiser(Symbol *s) {
         s->type = core_.types.arrayOf(type->next, std::max<uint32_t>(count, 1));
         type = s->type;
     }
-    bool existed = s->storage >= 0;
+    bool existed = s->hasStorage;
     allocateStorage(s, nullptr);
-    if (!ok || s->storage < 0)
+    if (!ok || !s->hasStorage)
         return;
     uint32_t size = typeSize(type);
     ensureSize(image, std::max<size_t>(size, 16));
@@ -307,7 +310,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
         type = s->type;
     }
     allocateStorage(s, &out);
-    if (!ok || s->storage < 0)
+    if (!ok || !s->hasStorage)
         return;
     uint32_t size = typeSize(type);
     uint16_t loadBlock = isGlobalSymbol(s) ? OP_LDG_SP : OP_LDL_SP;

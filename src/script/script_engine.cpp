@@ -196,6 +196,7 @@ bool ScriptEngine::registerBuiltin(const std::string &name, NativeEntry native) 
         return false;
     Symbol *s = c.symbols.create(kOrdinaryNamespace, name, 1);
     s->storage = cell;
+    s->hasStorage = true;
     s->inputName = c.preprocessor.currentInputName();
     auto fn = std::make_unique<ScriptFunction>();
     fn->name = name;

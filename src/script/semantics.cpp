@@ -275,6 +275,11 @@ Operand ScriptParser::binary(int op, Operand left, Operand right) {
     if (isComparison(op))
         return comparison(op, std::move(left), std::move(right));
     bool lp = isPointerOperand(left), rp = isPointerOperand(right);
+    if ((lp || rp) && left.isConstant() && right.isConstant()) {
+        Operand folded;
+        foldBinary(op, left, right, folded);
+        return folded;
+    }
     if ((op == '+' || op == '-') && (lp || rp))
         return pointerArithmetic(op, std::move(left), std::move(right));
     return arithmetic(op, std::move(left), std::move(right));

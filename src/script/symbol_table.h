@@ -23,6 +23,7 @@ struct Symbol {
     int32_t level = 1;
     TypeNode *type = nullptr;
     int32_t storage = -1; // GlobalCells index (level 1, statics) or frame index (locals, parameters)
+    bool hasStorage = false;
     StorageClass storageClass = StorageClass::None;
     std::string inputName;
     bool fileStatic = false;
