@@ -81,6 +81,7 @@ void ScriptLexer::reset() {
     buffer_.clear();
     pos_ = 0;
     atLineStart_ = false;
+    lineEndsUnit_ = false;
 }
 
 TokenKind ScriptLexer::next() {
@@ -103,6 +104,7 @@ bool ScriptLexer::fillLine() {
     pos_ = 0;
     line_ = line.line;
     atLineStart_ = true;
+    lineEndsUnit_ = line.endOfUnit;
     return true;
 }
 
@@ -143,14 +145,10 @@ void ScriptLexer::scan(Token& token) {
     token.lineStart = atLineStart_ && pos_ == 0;
     atLineStart_ = false;
     const char c = buffer_[pos_];
-    if (c == kEndOfInputMarker) {
-        ++pos_;  // consumed, so a later unit is read from its own first line
+    if (c == kEndOfInputMarker || c == '\0') {
         token.kind = TokEnd;
-    } else if (c == '\0') {
-        // A zero byte ends the unit early: the rest of it is dropped up to its end marker.
-        token.kind = TokEnd;
-        while (fillLine()) {
-            if (!buffer_.empty() && buffer_[0] == kEndOfInputMarker) break;
+        // The rest of the unit is dropped, so a later unit is read from its own first line.
+        while (!lineEndsUnit_ && fillLine()) {
         }
         pos_ = buffer_.size();
     } else if (isIdentifierStart(c)) {

@@ -64,7 +64,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 0;
     bool atLineStart_ = false;
-    bool finished_ = false;  // the source has nothing left
+    bool lineEndsUnit_ = false;  // the current line is the marker line that closes a unit
 };
 
 }  // namespace tessary

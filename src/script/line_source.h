@@ -9,6 +9,7 @@ struct SourceLine {
     std::string text;    // without the line end; the last line of a unit is the end marker alone
     int line = 0;        // line number in its input, for tokens and diagnostics
     bool command = false;  // a host command line (first character ':'), passed on without expansion
+    bool endOfUnit = false;  // the marker line that closes a unit
 };
 
 // Where the lexer takes its lines from: the preprocessor, or anything else in tests and benchmarks.

@@ -95,6 +95,7 @@ bool ScriptPreprocessor::processLine(const LogicalLine& line, SourceLine& out) {
         return false;
     }
     out.line = line.firstLine;
+    out.endOfUnit = false;
     out.text.clear();
     out.command = !line.text.empty() && line.text[0] == ':';
     if (out.command) {
@@ -140,6 +141,7 @@ void ScriptPreprocessor::finishUnit(SourceLine& out) {
     out.text.assign(1, kEndOfInputMarker);
     out.line = last;
     out.command = false;
+    out.endOfUnit = true;
     currentLine_ = inputs_->top().line();
 }
 

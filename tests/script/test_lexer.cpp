@@ -284,16 +284,21 @@ TEST(LexerLines, OtherBytesAreTheirOwnTokens) {
     EXPECT_EQ(lexer.next(), TokEnd);
 }
 
-TEST(LexerLines, ZeroByteDropsTheRestOfTheUnitOnly) {
-    PreprocessFixture fx;
-    ScriptLexer lexer(fx.preprocessor, fx.diagnostics);
-    fx.preprocessor.pushUnit(std::string("a \0 b\nc\n", 8));
-    EXPECT_EQ(lexer.next(), TokIdentifier);
-    EXPECT_EQ(lexer.next(), TokEnd);
-    EXPECT_EQ(lexer.next(), TokEnd);
-    fx.preprocessor.pushUnit("d");
-    EXPECT_EQ(lexer.next(), TokIdentifier);
-    EXPECT_EQ(lexer.current().text, "d");
+TEST(LexerLines, ZeroOrMarkerByteDropsTheRestOfTheUnitOnly) {
+    for (const char stop : {'\0', kEndOfInputMarker}) {
+        PreprocessFixture fx;
+        ScriptLexer lexer(fx.preprocessor, fx.diagnostics);
+        fx.preprocessor.pushUnit("a " + std::string(1, stop) + " b\n" + std::string(1, kEndOfInputMarker) + "\nc\n");
+        EXPECT_EQ(lexer.next(), TokIdentifier);
+        EXPECT_EQ(lexer.next(), TokEnd);
+        EXPECT_EQ(lexer.next(), TokEnd);
+        fx.preprocessor.pushUnit("d \"\xff\"");  // inside a literal the byte is only a character
+        EXPECT_EQ(lexer.next(), TokIdentifier);
+        EXPECT_EQ(lexer.current().text, "d");
+        EXPECT_EQ(lexer.next(), TokStringLiteral);
+        EXPECT_EQ(lexer.current().stringValue, "\xff");
+        EXPECT_EQ(lexer.next(), TokEnd);
+    }
 }
 
 }  // namespace
