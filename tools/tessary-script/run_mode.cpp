@@ -48,8 +48,8 @@ int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &
     int status = failed ? 1 : 0;
     if (!console.exitRequested() && engine.functionBody("main")) {
         int32_t result = 0;
-        engine.callFunction("main", &result);
-        status = result;
+        // A run that ended early (bounds, link error) has no result to give.
+        status = engine.callFunction("main", &result) ? result : 1;
     }
     if (console.exitRequested())
         status = console.exitStatus();

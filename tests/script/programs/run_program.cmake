@@ -1,0 +1,47 @@
+# Runs one script program through tessary-script and compares its standard output, its diagnostics and
+# its exit status with NAME.out, NAME.err and NAME.status (a missing file means empty output, no
+# diagnostics, status 0). NAME.before and NAME.after, when present, are units compiled before and after it.
+#   cmake -DTOOL=path/to/tessary-script -DPROGRAM=path/to/NAME.c -P run_program.cmake
+get_filename_component(dir "${PROGRAM}" DIRECTORY)
+get_filename_component(name "${PROGRAM}" NAME_WE)
+set(units "")
+if(EXISTS "${dir}/${name}.before")
+  list(APPEND units "${dir}/${name}.before")
+endif()
+list(APPEND units "${PROGRAM}")
+if(EXISTS "${dir}/${name}.after")
+  list(APPEND units "${dir}/${name}.after")
+endif()
+execute_process(COMMAND "${TOOL}" ${units}
+                WORKING_DIRECTORY "${dir}"
+                OUTPUT_VARIABLE actual_out ERROR_VARIABLE actual_err RESULT_VARIABLE actual_status)
+
+function(expected_text suffix out)
+  if(EXISTS "${dir}/${name}.${suffix}")
+    file(READ "${dir}/${name}.${suffix}" text)
+  else()
+    set(text "")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+expected_text(out expected_out)
+expected_text(err expected_err)
+expected_text(status expected_status)
+string(STRIP "${expected_status}" expected_status)
+if(expected_status STREQUAL "")
+  set(expected_status 0)
+endif()
+
+set(failures "")
+if(NOT actual_out STREQUAL expected_out)
+  string(APPEND failures "standard output differs\n--- expected\n${expected_out}--- actual\n${actual_out}")
+endif()
+if(NOT actual_err STREQUAL expected_err)
+  string(APPEND failures "diagnostics differ\n--- expected\n${expected_err}--- actual\n${actual_err}")
+endif()
+if(NOT actual_status STREQUAL expected_status)
+  string(APPEND failures "exit status ${actual_status}, expected ${expected_status}\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "${name}: ${failures}")
+endif()
