@@ -62,6 +62,8 @@ ScreenPixels captureSurface(SDL_Surface *surface) {
 }
 
 SpriteEngine::SpriteEngine(SDL_Surface *screen) : screenUpdate_(updateWindow) {
+    // The archive reads sprites on demand only once their reader is installed.
+    registerSpriteResourceCreator();
     currentEngine = this;
     initialise(screen);
 }
