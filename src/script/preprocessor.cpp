@@ -146,6 +146,7 @@ void ScriptPreprocessor::finishUnit(SourceLine& out) {
 }
 
 bool ScriptPreprocessor::defineHostMacro(std::string_view text) {
+    if (units_.empty()) diagnostics_.clearErrorLine();  // each host definition is a text of its own
     std::string definition(text);
     const std::size_t equals = definition.find('=');
     if (equals != std::string::npos) {

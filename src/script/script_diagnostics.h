@@ -41,6 +41,9 @@ public:
     // Called at the start of every compilation unit: clears recovery, the failed mark and the
     // remembered error line.
     void beginUnit();
+    // Forgets the line of the last error, so the next error is shown even on the same line number
+    // (texts handed in one by one outside any unit all sit on line 1).
+    void clearErrorLine() { lastErrorLine_ = -1; }
 
 private:
     void send(std::string_view text);

@@ -109,7 +109,8 @@ TEST(PreprocessorMacros, HostDefinitions) {
     EXPECT_TRUE(fx.preprocessor.defineHostMacro("PAIR=a=b"));  // only the first '=' separates
     EXPECT_EQ(fx.run("EOF FLAG PAIR\n"), "-1 1 a=b\n");
     EXPECT_FALSE(fx.preprocessor.defineHostMacro("EOF=0"));
-    EXPECT_EQ(fx.errors(), "Error: line 1: Re-declaration of macro EOF\n");
+    EXPECT_FALSE(fx.preprocessor.defineHostMacro("1X=0"));
+    EXPECT_EQ(fx.errors(), "Error: line 1: Re-declaration of macro EOF\nError: line 1: Illegal macro definition\n");
 }
 
 TEST(MacroTable, NameHashSumsLittleEndianWords) {
