@@ -1,5 +1,7 @@
 #include "container_info.h"
 
+#include "game_file_info.h"
+
 #include <vector>
 
 #include "data/container.h"
@@ -70,9 +72,8 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
     Json archiveJson;
     if (!describeArchive(archive, archiveJson, error)) return false;
 
-    // The embedded table's names follow the game file's name rules.
-    uint32_t gameVersion = readU32(rw);
-    publishGameFormatVersion(gameVersion);
+    // The embedded table's names follow the game file's name rules, which reading it publishes.
+    Json gameJson = describeGameFile(rw, gameStart);
     std::vector<EmbeddedFileEntry> files;
     if (!readEmbeddedFileTable(rw, trailer.tablePosition, uint32_t(size - kTrailerSize), trailer.filesBase, files)) {
         error = "corrupt embedded file table";
@@ -86,7 +87,7 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
            {"size", size},
            {"trailer", {{"archive", trailer.archivePosition}, {"filesBase", trailer.filesBase}, {"table", trailer.tablePosition}}},
            {"archive", archiveJson},
-           {"gameFile", {{"position", gameStart}, {"formatVersion", gameVersion}}},
+           {"gameFile", gameJson},
            {"embeddedFiles", filesJson}};
     return true;
 }

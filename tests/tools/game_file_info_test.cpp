@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "authoring/container_writer.h"
+#include "authoring/game_file_writer.h"
+
+namespace tessary {
+namespace {
+
+// Runs tessary-tool and returns its exit status and standard output.
+std::pair<int, std::string> tool(const std::string &arguments) {
+    std::string command = std::string("'") + TESSARY_TOOL + "' " + arguments + " 2>/dev/null";
+    std::string out;
+    std::FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    int raw = pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+class GameFileInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessary-gameinfo-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string &name, const std::vector<uint8_t> &bytes) {
+        std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    std::string dir_;
+};
+
+GameFileDescription sample(uint32_t version) {
+    GameFileDescription g;
+    g.formatVersion = version;
+    g.scripts = {{RtString("Jump"), {1, 2, 3}}};
+    g.actors = {{RtString("Hero.0"), {4}}, {RtString("Hero.1"), {5}}};
+    g.actorVariables = {{RtString("mana"), 1}};
+    RegionRecord region;
+    region.width = 640;
+    region.height = 480;
+    region.current = true;
+    region.memberKeys = {RtString("Hero.0")};
+    g.regions = {region};
+    g.globalCode = {{RtString("tools"), RtString("int k;")}};
+    g.variables = {{RtString("score"), 0, 3, 12, RtString("save")}};
+    g.timers = {{RtString("tick"), 100, 0, -10, 2}, {RtString("dead"), 100, 0, 0, 2}};
+    g.nextDepth = 4;
+    g.settings.width = 320;
+    g.settings.backgroundColor = 0xFF102030;
+    g.settings.keyRemaps = {{400, 32}};
+    g.settings.title = RtString("Info");
+    return g;
+}
+
+TEST_F(GameFileInfo, AStandAloneFileShowsEverySection) {
+    auto [status, out] = tool("info '" + write("game.gam", writeGameFile(sample(29))) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json game = nlohmann::json::parse(out)["gameFile"];
+    EXPECT_EQ(game["formatVersion"], 29);
+    EXPECT_EQ(game["layout"], "indexed");
+    EXPECT_EQ(game["settings"]["width"], 320);
+    EXPECT_EQ(game["settings"]["backgroundColor"], 0xFF102030u);
+    EXPECT_EQ(game["settings"]["title"], "Info");
+    EXPECT_EQ(game["settings"]["keyRemaps"][0], nlohmann::json({400, 32}));
+    EXPECT_EQ(game["variables"][0]["name"], "score");
+    EXPECT_EQ(game["variables"][0]["saveGroup"], "save");
+    EXPECT_EQ(game["timers"].size(), 2u);
+    EXPECT_EQ(game["timers"][1]["used"], false);
+    EXPECT_EQ(game["globalCode"], nlohmann::json({"tools"}));
+    EXPECT_EQ(game["regions"][0]["members"], nlohmann::json({"Hero.0"}));
+    EXPECT_EQ(game["actorVariables"][0]["name"], "mana");
+    EXPECT_EQ(game["nextDepth"], 4);
+    EXPECT_EQ(game["indexes"]["scripts"][0]["name"], "Jump");
+    EXPECT_EQ(game["indexes"]["actors"][1]["name"], "Hero.1");
+    EXPECT_GT(game["indexes"]["actors"][1]["position"], 0);
+}
+
+TEST_F(GameFileInfo, OlderVersionsShowOnlyWhatTheyStore) {
+    auto [status, out] = tool("info '" + write("old.gam", writeGameFile(sample(11))) + "'");
+    ASSERT_EQ(status, 0);
+    nlohmann::json game = nlohmann::json::parse(out)["gameFile"];
+    EXPECT_EQ(game["formatVersion"], 11);
+    EXPECT_FALSE(game.contains("actorVariables"));
+    EXPECT_FALSE(game.contains("nextDepth"));
+    EXPECT_FALSE(game["settings"].contains("backgroundColor"));
+    EXPECT_FALSE(game["settings"].contains("keyRemaps"));
+    EXPECT_EQ(game["globalCode"].size(), 0u);
+    EXPECT_FALSE(game["variables"][0].contains("saveGroup"));
+
+    auto [seqStatus, seqOut] = tool("info '" + write("seq.gam", writeGameFile(sample(6))) + "'");
+    ASSERT_EQ(seqStatus, 0);
+    nlohmann::json sequential = nlohmann::json::parse(seqOut)["gameFile"];
+    EXPECT_EQ(sequential["formatVersion"], 6);
+    EXPECT_EQ(sequential["layout"], "sequential");
+}
+
+TEST_F(GameFileInfo, AContainersGameFileIsDescribedWithAbsolutePositions) {
+    ContainerDescription container;
+    container.programImage = std::vector<uint8_t>(100, 'P');
+    container.gameFile = writeGameFile(sample(29));
+    container.tableNames = containerNameState(container.archive, 29);
+    ContainerLayout layout;
+    std::string path = write("game.dat", writeContainer(container, &layout));
+    auto [status, out] = tool("info '" + path + "'");
+    ASSERT_EQ(status, 0);
+    nlohmann::json game = nlohmann::json::parse(out)["gameFile"];
+    EXPECT_EQ(game["position"], layout.gameFilePosition);
+    EXPECT_EQ(game["settings"]["title"], "Info");
+    EXPECT_GT(game["indexes"]["scripts"][0]["position"], layout.gameFilePosition);
+}
+
+TEST_F(GameFileInfo, ADamagedGameFileIsRefused) {
+    std::vector<uint8_t> bytes = writeGameFile(sample(29));
+    bytes.resize(bytes.size() / 3);
+    EXPECT_EQ(tool("info '" + write("cut.gam", bytes) + "'").first, 1);
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,132 @@
+#include "game_file_info.h"
+
+#include "data/container.h"
+#include "data/data_file.h"
+#include "data/game_file_sections.h"
+#include "data/stream.h"
+
+namespace tessary::tool {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace gf = game_format;
+
+Json indexJson(const std::vector<GameFileIndexEntry> &entries) {
+    Json out = Json::array();
+    for (const GameFileIndexEntry &entry : entries) out.push_back({{"name", entry.name.str()}, {"position", entry.position}});
+    return out;
+}
+
+// Only the fields the file's version stores.
+Json settingsJson(const GameSettings &s, uint32_t v) {
+    Json out = {{"width", s.width},       {"height", s.height},
+                {"fullscreen", s.fullscreen}, {"frameRate", s.frameRate},
+                {"audioFrequency", s.audioFrequency}, {"stereo", s.stereo},
+                {"mixingChannels", s.mixingChannels}, {"showMouse", s.showMouse}};
+    if (v >= gf::kSuspendFlag) out["suspendWhenInactive"] = s.suspendWhenInactive;
+    if (v >= gf::kKeyRemaps) {
+        Json remaps = Json::array();
+        for (const auto &[from, to] : s.keyRemaps) remaps.push_back({from, to});
+        out["keyRemaps"] = remaps;
+    }
+    Json grid = {{"flags", {s.gridFlags[0], s.gridFlags[1]}}, {"width", s.gridWidth}, {"height", s.gridHeight}};
+    if (v >= gf::kColours) grid["colors"] = {s.gridColors[0], s.gridColors[1]};
+    out["grid"] = grid;
+    if (v >= gf::kColours) out["backgroundColor"] = s.backgroundColor;
+    if (v >= gf::kViewMargin) out["viewMargin"] = s.viewMargin;
+    if (v >= gf::kReservedByte) out["reserved"] = s.reserved;
+    out["description"] = s.description.str();
+    out["title"] = s.title.str();
+    return out;
+}
+
+Json contentsJson(const GameFileContents &c) {
+    uint32_t v = c.formatVersion;
+    Json out;
+    out["writerVersion"] = c.writerVersion;
+    out["settings"] = settingsJson(c.settings, v);
+    Json variables = Json::array();
+    for (const GameVariableRecord &variable : c.variables) {
+        Json item = {{"name", variable.name.str()}, {"type", variable.type}};
+        if (v >= gf::kFullVariables) {
+            item["arraySize"] = variable.arraySize;
+            item["storedSize"] = variable.storedSize;
+            item["saveGroup"] = variable.saveGroup.str();
+        }
+        variables.push_back(item);
+    }
+    out["variables"] = variables;
+    Json timers = Json::array();
+    for (const TimerRecord &timer : c.timers)
+        timers.push_back({{"name", timer.name.str()},
+                          {"firstInterval", timer.firstInterval},
+                          {"secondInterval", timer.secondInterval},
+                          {"repeatCount", timer.repeatCount},
+                          {"type", timer.type},
+                          {"used", timerIsUsable(timer)}});
+    out["timers"] = timers;
+    Json code = Json::array();
+    for (const GlobalCodeItem &item : c.globalCode) code.push_back(item.name.str());
+    out["globalCode"] = code;
+    Json regions = Json::array();
+    for (const RegionRecord &region : c.regions) {
+        Json members = Json::array();
+        for (const RtString &key : region.memberKeys) members.push_back(key.str());
+        regions.push_back({{"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height},
+                           {"current", region.current}, {"members", members}});
+    }
+    out["regions"] = regions;
+    if (v >= gf::kActorVariables) {
+        Json declarations = Json::array();
+        for (const ActorVariableDeclaration &d : c.actorVariables) declarations.push_back({{"name", d.name.str()}, {"type", d.type}});
+        out["actorVariables"] = declarations;
+    }
+    if (v >= gf::kNextDepth) out["nextDepth"] = c.nextDepth;
+    out["indexes"] = {{"eventSets", indexJson(c.eventSets)},
+                      {"paths", indexJson(c.paths)},
+                      {"scripts", indexJson(c.scripts)},
+                      {"actors", indexJson(c.actors)}};
+    return out;
+}
+
+}  // namespace
+
+Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
+    Json out = {{"position", baseOffset}};
+    GameFileContents contents;
+    SDL_ClearError();
+    bool ok = readGameFileContents(stream, baseOffset, contents);
+    out["formatVersion"] = contents.formatVersion;
+    bool sequential = contents.formatVersion >= 1 && contents.formatVersion <= gf::kLastSequential;
+    out["layout"] = sequential ? "sequential" : "indexed";
+    if (!ok) {
+        // The sequential layout's records belong to readers of their own: only the version is shown.
+        if (!sequential) out["error"] = std::string(SDL_GetError());
+        return out;
+    }
+    out.update(contentsJson(contents));
+    return out;
+}
+
+bool isStandAloneGameFile(const std::string &path) {
+    RWopsPtr stream(openDiskFile(path.c_str(), "rb"));
+    return stream && !hasContainerTrailer(stream.get());
+}
+
+bool describeGameFileAt(const std::string &path, Json &out, std::string &error) {
+    RWopsPtr stream(openDiskFile(path.c_str(), "rb"));
+    if (!stream) {
+        error = "cannot open the file";
+        return false;
+    }
+    Json game = describeGameFile(stream.get(), 0);
+    if (game.contains("error")) {
+        error = "not a game file: " + game["error"].get<std::string>();
+        return false;
+    }
+    out = {{"path", path}, {"gameFile", game}};
+    return true;
+}
+
+}  // namespace tessary::tool
