@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,50 +53,57 @@ inline std::vector<uint8_t> readRest(SDL_RWops *rw) {
 
 inline std::vector<uint8_t> bytesOf(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// A read-only stream over a copy of some bytes that counts the read calls made on it.
+// A read-only stream over a copy of some bytes that counts the read calls made on it. The counts
+// outlive the stream object, so an owner may close the stream after the test let go of it.
 class CountingStream {
 public:
-    explicit CountingStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    explicit CountingStream(std::vector<uint8_t> bytes) : state_(std::make_shared<State>()) {
+        state_->bytes = std::move(bytes);
         rw_ = SDL_AllocRW();
         rw_->seek = seek;
         rw_->read = read;
         rw_->write = [](SDL_RWops *, const void *, int, int) { return 0; };
         rw_->close = [](SDL_RWops *rw) {
-            self(rw)->closed_ = true;
+            auto *held = static_cast<std::shared_ptr<State> *>(rw->hidden.unknown.data1);
+            (*held)->closed = true;
+            delete held;
             SDL_FreeRW(rw);
             return 0;
         };
-        rw_->hidden.unknown.data1 = this;
+        rw_->hidden.unknown.data1 = new std::shared_ptr<State>(state_);
     }
     // The stream is usually handed over to an owner that closes it.
     SDL_RWops *release() { return rw_; }
-    int reads() const { return reads_; }
-    bool closed() const { return closed_; }
+    int reads() const { return state_->reads; }
+    bool closed() const { return state_->closed; }
 
 private:
-    static CountingStream *self(SDL_RWops *rw) { return static_cast<CountingStream *>(rw->hidden.unknown.data1); }
+    struct State {
+        std::vector<uint8_t> bytes;
+        size_t position = 0;
+        int reads = 0;
+        bool closed = false;
+    };
+    static State &self(SDL_RWops *rw) { return **static_cast<std::shared_ptr<State> *>(rw->hidden.unknown.data1); }
     static int seek(SDL_RWops *rw, int offset, int whence) {
-        CountingStream *s = self(rw);
-        int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? int64_t(s->position_) : int64_t(s->bytes_.size());
+        State &s = self(rw);
+        int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? int64_t(s.position) : int64_t(s.bytes.size());
         int64_t target = base + offset;
         if (target < 0) return -1;
-        s->position_ = size_t(target);
+        s.position = size_t(target);
         return int(target);
     }
     static int read(SDL_RWops *rw, void *out, int size, int maxnum) {
-        CountingStream *s = self(rw);
-        ++s->reads_;
-        if (size <= 0 || maxnum <= 0 || s->position_ >= s->bytes_.size()) return 0;
-        size_t count = std::min((s->bytes_.size() - s->position_) / size_t(size), size_t(maxnum));
-        std::memcpy(out, s->bytes_.data() + s->position_, count * size_t(size));
-        s->position_ += count * size_t(size);
+        State &s = self(rw);
+        ++s.reads;
+        if (size <= 0 || maxnum <= 0 || s.position >= s.bytes.size()) return 0;
+        size_t count = std::min((s.bytes.size() - s.position) / size_t(size), size_t(maxnum));
+        std::memcpy(out, s.bytes.data() + s.position, count * size_t(size));
+        s.position += count * size_t(size);
         return int(count);
     }
 
-    std::vector<uint8_t> bytes_;
-    size_t position_ = 0;
-    int reads_ = 0;
-    bool closed_ = false;
+    std::shared_ptr<State> state_;
     SDL_RWops *rw_;
 };
 

@@ -93,7 +93,7 @@ public:
         base_ = static_cast<uint8_t *>(mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(base_ + length_ - page_, page_, PROT_NONE);
         data_ = base_ + length_ - page_ - bytes.size();
-        std::memcpy(data_, bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
     }
     ~GuardedBytes() { munmap(base_, length_); }
     const uint8_t *data() const { return data_; }
