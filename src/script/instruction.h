@@ -1,7 +1,9 @@
 #pragma once
 // The virtual machine's instruction record and opcode set.
 
+#include "script/fused_opcodes.h"
 #include "script/script_value.h"
+#include "script/super_opcodes.h"
 
 #include <cstdint>
 
@@ -9,6 +11,7 @@ namespace tessary {
 
 // Families: I signed 32-bit (char, short, int, enum, long, long long), U unsigned 32-bit,
 // D double, P pointer. G/L name the global and the frame segment of variable access.
+// The peephole pass's own opcodes (fused forms, superinstructions) stay at the end of the list.
 #define TESSARY_SCRIPT_OPCODES(X)                                                                   \
     X(NOP) X(HALT) X(BUMP) X(DUP) X(SWAP) X(JUMP) X(JZ) X(JNZ) X(JZD) X(JNZD) X(SWITCH) X(INDEX)             \
     X(SETJMP) X(LONGJMP) X(PUSHARG) X(PUSHARGF) X(LOADK) X(ALLOC) X(FREE) X(INITCOPY)               \
@@ -31,7 +34,8 @@ namespace tessary {
     X(LT_D) X(LE_D) X(GT_D) X(GE_D) X(EQ_D) X(NE_D) X(TOBOOL_D) X(LNOT_D)                           \
     X(ADD_P) X(SUB_P) X(DIFF_P) X(EQ_P) X(NE_P) X(LT_P) X(LE_P) X(GT_P) X(GE_P)                     \
     X(TOBOOL_P) X(LNOT_P)                                                                           \
-    X(I2D) X(U2D) X(D2I) X(D2F) X(MASK8) X(MASK16) X(I2P)
+    X(I2D) X(U2D) X(D2I) X(D2F) X(MASK8) X(MASK16) X(I2P)                                          \
+    TESSARY_FUSED_OPCODES(X) TESSARY_SUPER_OPCODES(X)
 
 enum Opcode : uint16_t {
 #define TESSARY_OPCODE_ENUM(name) OP_##name,

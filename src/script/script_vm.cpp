@@ -1,5 +1,7 @@
 #include "script/script_vm.h"
 
+#include "script/peephole.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -77,8 +79,10 @@ void ScriptVm::setBody(int32_t id, std::unique_ptr<CodeBlock> body) {
         return;
     retire(std::move(f->body));
     f->body = std::move(body);
-    if (f->body)
+    if (f->body) {
+        optimise(*f->body);
         registerCode(f->body.get());
+    }
 }
 
 void ScriptVm::removeFunction(int32_t id) {
@@ -500,8 +504,11 @@ call_builtin_f: {
     BuiltinCall call(engine_, locals + lsp_, n, r);
     size_t spIndex = size_t(sp - stackBase);
     // Copy the entry: the native function may remove or redefine builtins.
-    NativeEntry native = f->native;
-    native(call);
+    {
+        // The copy ends here: NEXT()'s computed goto would leave its scope without destroying it.
+        NativeEntry native = f->native;
+        native(call);
+    }
     sp = stackBase + spIndex;
     lsp_ = savedLsp >= uint32_t(n) ? savedLsp - uint32_t(n) : 0;
     sp[-1] = r;
@@ -848,6 +855,9 @@ L_I2P:
     sp->p.lower = 0;
     sp->p.upper = kMaxU32;
     NEXT();
+
+#include "script/fused_handlers.inc"
+#include "script/super_handlers.inc"
 
 stack_overflow:
     diagnostics_.message("Stack overflow\n");

@@ -1,0 +1,324 @@
+#include "script/superinstructions.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr uint16_t kArithOps[] = {
+#define TESSARY_LIST(name) OP_##name,
+    TESSARY_SUPER_ARITH_OPS(TESSARY_LIST)
+#undef TESSARY_LIST
+};
+constexpr uint16_t kCompareOps[] = {
+#define TESSARY_LIST(name) OP_##name,
+    TESSARY_SUPER_COMPARE_OPS(TESSARY_LIST)
+#undef TESSARY_LIST
+};
+constexpr int kArithShapes = 0
+#define TESSARY_COUNT(name) +1
+    TESSARY_SUPER_ARITH_SHAPES(TESSARY_COUNT);
+constexpr int kCompareShapes = 0 TESSARY_SUPER_COMPARE_SHAPES(TESSARY_COUNT);
+#undef TESSARY_COUNT
+
+// Shape indices, in the order of the shape lists.
+enum ArithShape { A_LL, A_LLS, A_PLL, A_PLLS, A_LK, A_LKS, A_PLK, A_PLKS, A_KL, A_KLS, A_TL, A_TLS, A_TKS };
+enum CompareShape { C_LL, C_LLZ, C_LLN, C_LK, C_LKZ, C_LKN, C_TL, C_TLZ, C_TLN, C_TKZ, C_TKN };
+static_assert(kArithShapes == A_TKS + 1 && kCompareShapes == C_TKN + 1, "shape lists and indices agree");
+
+int indexIn(const uint16_t *list, size_t n, uint16_t op) {
+    for (size_t i = 0; i < n; ++i)
+        if (list[i] == op)
+            return int(i);
+    return -1;
+}
+
+bool isDoubleOp(uint16_t op) {
+    switch (op) {
+    case OP_ADD_D: case OP_SUB_D: case OP_MUL_D: case OP_DIV_D: case OP_LT_D: case OP_LE_D:
+    case OP_GT_D: case OP_GE_D: case OP_EQ_D: case OP_NE_D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Selector {
+public:
+    Selector(CodeBlock &block, const std::vector<bool> &entry) : b_(block), entry_(entry), n_(block.size()) {}
+
+    void run() {
+        for (int32_t i = 0; i < n_; ++i) {
+            int32_t length = select(i);
+            if (length > 1)
+                i += length - 1;
+        }
+    }
+
+private:
+    // Opcode at j, or NOP past the end or where a jump enters (which ends every sequence there).
+    uint16_t op(int32_t j, int32_t start) const {
+        if (j >= n_ || (j > start && entry_[size_t(j)]))
+            return OP_NOP;
+        return b_[j].op;
+    }
+    bool bump1(int32_t j, int32_t start) const { return op(j, start) == OP_BUMP && b_[j].a == 1; }
+
+    void replace(int32_t at, int32_t length, const Instruction &fused) {
+        b_[at] = fused;
+        for (int32_t j = 1; j < length; ++j)
+            b_[at + j] = Instruction{};
+    }
+    Instruction make(uint16_t opcode, int32_t at) const {
+        Instruction ins;
+        ins.op = opcode;
+        ins.line = b_[at].line;
+        return ins;
+    }
+
+    int32_t select(int32_t i) {
+        if (int32_t n = binary(i))
+            return n;
+        if (int32_t n = misc(i))
+            return n;
+        return 1;
+    }
+
+    // A binary operation with its operands in locals or constants, optionally followed by a store
+    // (arithmetic) or a conditional jump (comparisons).
+    int32_t binary(int32_t i) {
+        const int32_t start = i;
+        bool pre = false;
+        int32_t p = i;
+        // Shape detection: operand 1 at p, BUMP at p+1, operand 2 at p+2, operation at p+3.
+        enum { None, LL, LK, KL, TL, TK } shape = None;
+        if (bump1(p, start) && (op(p + 1, start) == OP_LDL_32 || op(p + 1, start) == OP_LDL_F64) &&
+            bump1(p + 2, start) && (op(p + 3, start) == OP_LDL_32 || op(p + 3, start) == OP_LDL_F64 || op(p + 3, start) == OP_LOADK)) {
+            pre = true;
+            ++p;
+        }
+        uint16_t o1 = op(p, start);
+        if ((o1 == OP_LDL_32 || o1 == OP_LDL_F64 || o1 == OP_LOADK) && bump1(p + 1, start)) {
+            uint16_t o2 = op(p + 2, start);
+            if (o1 != OP_LOADK && (o2 == OP_LDL_32 || o2 == OP_LDL_F64))
+                shape = LL;
+            else if (o1 != OP_LOADK && o2 == OP_LOADK)
+                shape = LK;
+            else if (o1 == OP_LOADK && (o2 == OP_LDL_32 || o2 == OP_LDL_F64) && !pre)
+                shape = KL;
+        }
+        int32_t opAt;
+        if (shape != None) {
+            opAt = p + 3;
+        } else if (!pre && bump1(p, start) && (op(p + 1, start) == OP_LDL_32 || op(p + 1, start) == OP_LDL_F64)) {
+            shape = TL;
+            opAt = p + 2;
+        } else if (!pre && bump1(p, start) && op(p + 1, start) == OP_LOADK) {
+            shape = TK;
+            opAt = p + 2;
+        } else {
+            return 0;
+        }
+        uint16_t operation = op(opAt, start);
+        bool isDouble = isDoubleOp(operation);
+        uint16_t load = isDouble ? OP_LDL_F64 : OP_LDL_32;
+        // Every local operand must be loaded in the operation's own family.
+        auto loadsMatch = [&](int32_t j) { return op(j, start) == OP_LOADK || op(j, start) == load; };
+        if (shape == LL || shape == LK || shape == KL) {
+            if (!loadsMatch(p) || !loadsMatch(p + 2))
+                return 0;
+        } else if (!loadsMatch(p + 1)) {
+            return 0;
+        }
+
+        Instruction fused = make(OP_NOP, start);
+        auto operands = [&]() {
+            switch (shape) {
+            case LL: fused.a = b_[p].a; fused.b = b_[p + 2].a; break;
+            case LK: fused.a = b_[p].a; fused.k = b_[p + 2].k; break;
+            case KL: fused.k = b_[p].k; fused.b = b_[p + 2].a; break;
+            case TL: fused.b = b_[p + 1].a; break;
+            case TK: fused.k = b_[p + 1].k; break;
+            default: break;
+            }
+        };
+        int ai = indexIn(kArithOps, sizeof(kArithOps) / sizeof(kArithOps[0]), operation);
+        if (ai >= 0) {
+            uint16_t store = isDouble ? OP_STL_F64 : OP_STL_32;
+            bool stored = op(opAt + 1, start) == store;
+            if (shape == TK && !stored)
+                return 0; // the fused K3 form covers it
+            if (pre && shape != LL && shape != LK)
+                return 0;
+            int s;
+            switch (shape) {
+            case LL: s = pre ? (stored ? A_PLLS : A_PLL) : (stored ? A_LLS : A_LL); break;
+            case LK: s = pre ? (stored ? A_PLKS : A_PLK) : (stored ? A_LKS : A_LK); break;
+            case KL: s = stored ? A_KLS : A_KL; break;
+            case TL: s = stored ? A_TLS : A_TL; break;
+            default: s = A_TKS; break;
+            }
+            fused.op = uint16_t(OP_LL_ADD_I + ai * kArithShapes + s);
+            operands();
+            if (stored)
+                fused.c = b_[opAt + 1].a;
+            int32_t length = opAt + 1 + (stored ? 1 : 0) - start;
+            replace(start, length, fused);
+            return length;
+        }
+        int ci = indexIn(kCompareOps, sizeof(kCompareOps) / sizeof(kCompareOps[0]), operation);
+        if (ci < 0 || pre || shape == KL)
+            return 0;
+        uint16_t next = op(opAt + 1, start);
+        bool jz = next == OP_JZ, jnz = next == OP_JNZ;
+        if (shape == TK && !jz && !jnz)
+            return 0;
+        int s;
+        switch (shape) {
+        case LL: s = jz ? C_LLZ : jnz ? C_LLN : C_LL; break;
+        case LK: s = jz ? C_LKZ : jnz ? C_LKN : C_LK; break;
+        case TL: s = jz ? C_TLZ : jnz ? C_TLN : C_TL; break;
+        default: s = jz ? C_TKZ : C_TKN; break;
+        }
+        fused.op = uint16_t(OP_LL_LT_I + ci * kCompareShapes + s);
+        operands();
+        if (jz || jnz)
+            fused.c = (opAt + 1 - start) + b_[opAt + 1].a; // the jump's target, seen from the fused instruction
+        int32_t length = opAt + 1 + ((jz || jnz) ? 1 : 0) - start;
+        replace(start, length, fused);
+        return length;
+    }
+
+    int32_t misc(int32_t i) {
+        const int32_t s = i;
+        uint16_t o0 = op(i, s), o1 = op(i + 1, s);
+        // i++ / i-- as a statement.
+        if (o0 == OP_LDL_32 && bump1(i + 1, s) && op(i + 2, s) == OP_LDL_32 && b_[i + 2].a == b_[i].a &&
+            (op(i + 3, s) == OP_ADDK_I || op(i + 3, s) == OP_SUBK_I) && op(i + 4, s) == OP_STL_32 &&
+            b_[i + 4].a == b_[i].a && op(i + 5, s) == OP_BUMP && b_[i + 5].a == -1) {
+            Instruction f = make(OP_INC_32, s);
+            f.a = b_[i].a;
+            f.k.u = op(i + 3, s) == OP_ADDK_I ? b_[i + 3].k.u : 0u - b_[i + 3].k.u;
+            replace(s, 6, f);
+            return 6;
+        }
+        // Element address and element load: base; BUMP 1; index; INDEX [; load].
+        bool pre = bump1(i, s) && (o1 == OP_LDG_SP || o1 == OP_LDL_SP);
+        int32_t p = pre ? i + 1 : i;
+        uint16_t base = op(p, s);
+        if ((base == OP_LDG_SP || base == OP_LDL_SP) && bump1(p + 1, s) && op(p + 2, s) == OP_LDL_32 &&
+            op(p + 3, s) == OP_INDEX) {
+            bool global = base == OP_LDG_SP;
+            uint16_t load = op(p + 4, s);
+            uint16_t fusedOp = OP_NOP;
+            int32_t length = p + 4 - s;
+            switch (load) {
+            case OP_LDI_32: fusedOp = global ? OP_ADDR_GL_32 : OP_ADDR_LL_32; break;
+            case OP_LDI_I8: fusedOp = global ? OP_ADDR_GL_I8 : OP_ADDR_LL_I8; break;
+            case OP_LDI_U8: fusedOp = global ? OP_ADDR_GL_U8 : OP_ADDR_LL_U8; break;
+            case OP_LDI_F64: fusedOp = global ? OP_ADDR_GL_F64 : OP_ADDR_LL_F64; break;
+            default: break;
+            }
+            if (fusedOp != OP_NOP) {
+                ++length;
+                if (pre) // the P forms follow their plain ones
+                    fusedOp = uint16_t(fusedOp + (OP_PADDR_GL_32 - OP_ADDR_GL_32));
+            } else {
+                fusedOp = global ? (pre ? OP_PADDR_GL : OP_ADDR_GL) : (pre ? OP_PADDR_LL : OP_ADDR_LL);
+            }
+            Instruction f = make(fusedOp, s);
+            f.a = b_[p].a;
+            f.b = b_[p + 2].a;
+            f.c = uint32_t(b_[p + 3].a);
+            replace(s, length, f);
+            return length;
+        }
+        // Member loads through a local pointer: LDL_SP; [ADDK_P off;] load.
+        pre = bump1(i, s) && o1 == OP_LDL_SP;
+        p = pre ? i + 1 : i;
+        if (op(p, s) == OP_LDL_SP) {
+            int32_t q = p + 1;
+            uint32_t offset = 0;
+            if (op(q, s) == OP_ADDK_P) {
+                offset = b_[q].k.u;
+                ++q;
+            }
+            uint16_t fusedOp = OP_NOP;
+            switch (op(q, s)) {
+            case OP_LDI_32: fusedOp = pre ? OP_PLDM_32 : OP_LDM_32; break;
+            case OP_LDI_F64: fusedOp = pre ? OP_PLDM_F64 : OP_LDM_F64; break;
+            case OP_LDI_SP: fusedOp = pre ? OP_PLDM_SP : OP_LDM_SP; break;
+            case OP_LDI_U8: fusedOp = pre ? OP_PLDM_U8 : OP_LDM_U8; break;
+            case OP_LDI_I8: fusedOp = pre ? OP_PLDM_I8 : OP_LDM_I8; break;
+            default: break;
+            }
+            if (fusedOp != OP_NOP) {
+                Instruction f = make(fusedOp, s);
+                f.a = b_[p].a;
+                f.k.u = offset;
+                f.b = q + 1 - s;
+                replace(s, f.b, f);
+                return f.b;
+            }
+        }
+        // Calls.
+        if (o0 == OP_LOADK && bump1(i + 1, s) && op(i + 2, s) == OP_RESERVE) {
+            Instruction f = make(OP_CALLPREP, s);
+            f.k = b_[i].k;
+            f.b = b_[i + 2].a;
+            replace(s, 3, f);
+            return 3;
+        }
+        if (o0 == OP_LOADK && (o1 == OP_CALL || o1 == OP_CALLB)) {
+            Instruction f = b_[i];
+            f.op = o1 == OP_CALL ? OP_LOADK_CALL : OP_LOADK_CALLB;
+            b_[i] = f; // the call itself stays in place and runs next
+            return 2;
+        }
+        if (o0 == OP_LDL_32 && (op(i + 1, s) == OP_ADDK_I || op(i + 1, s) == OP_SUBK_I) && op(i + 2, s) == OP_PUSHARG) {
+            Instruction f = make(OP_ARG_LK32, s);
+            f.a = b_[i].a;
+            f.k.u = op(i + 1, s) == OP_ADDK_I ? b_[i + 1].k.u : 0u - b_[i + 1].k.u;
+            replace(s, 3, f);
+            return 3;
+        }
+        if (o1 == OP_PUSHARG && (o0 == OP_LDL_32 || o0 == OP_LDL_F64 || o0 == OP_LDL_SP)) {
+            Instruction f = make(o0 == OP_LDL_32 ? OP_ARG_L32 : o0 == OP_LDL_F64 ? OP_ARG_LF64 : OP_ARG_LSP, s);
+            f.a = b_[i].a;
+            replace(s, 2, f);
+            return 2;
+        }
+        if (o1 == OP_RETURN && (o0 == OP_LDL_32 || o0 == OP_LDL_F64)) {
+            Instruction f = make(o0 == OP_LDL_32 ? OP_RET_L32 : OP_RET_LF64, s);
+            f.a = b_[i].a;
+            b_[i] = f; // the return stays in place
+            return 2;
+        }
+        // Moves into locals.
+        if ((o0 == OP_LDL_32 && o1 == OP_STL_32) || (o0 == OP_LDL_F64 && o1 == OP_STL_F64) ||
+            (o0 == OP_LDL_SP && o1 == OP_STL_SP)) {
+            Instruction f = make(o0 == OP_LDL_32 ? OP_MOV_32 : o0 == OP_LDL_F64 ? OP_MOV_F64 : OP_MOV_SP, s);
+            f.a = b_[i].a;
+            f.b = b_[i + 1].a;
+            replace(s, 2, f);
+            return 2;
+        }
+        if (o0 == OP_LOADK && (o1 == OP_STL_32 || o1 == OP_STL_F64)) {
+            Instruction f = make(o1 == OP_STL_32 ? OP_SETK_32 : OP_SETK_F64, s);
+            f.k = b_[i].k;
+            f.b = b_[i + 1].a;
+            replace(s, 2, f);
+            return 2;
+        }
+        return 0;
+    }
+
+    CodeBlock &b_;
+    const std::vector<bool> &entry_;
+    const int32_t n_;
+};
+
+} // namespace
+
+void selectSuperinstructions(CodeBlock &block, const std::vector<bool> &entry) { Selector(block, entry).run(); }
+
+} // namespace tessary
