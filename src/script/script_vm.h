@@ -23,7 +23,7 @@ class ScriptVm {
 public:
     static constexpr int kMaxRunDepth = 200;
     static constexpr uint32_t kStackStep = 200;
-    static constexpr uint32_t kMaxStackSlots = 8u << 20;
+    static constexpr uint32_t kMaxStackSlots = 1u << 20;
     static constexpr uint32_t kMaxLocalCells = ScriptMemory::kLocalStackBytes / sizeof(Value);
 
     enum class Outcome { Halted, Returned, Failed };
