@@ -125,9 +125,7 @@ bool ConsoleLibrary::install() {
                                "stdout = fopen(\"<stdout>\", \"w\");"
                                "stderr = fopen(\"<stderr>\", \"w\");");
     engine_.setRunFlag(wasRunning);
-    if (ok && writeHeaders())
-        ok = engine_.compile(":-I " + headerDir_);
-    return ok;
+    return ok && writeHeaders();
 }
 
 } // namespace tessary

@@ -19,6 +19,9 @@ public:
     // Registers the C library and the console's own functions; false when that could not be done.
     bool install();
 
+    // The directory that answers #include of the standard C headers; searched after the user's own.
+    const std::string &headerDirectory() const { return headerDir_; }
+
     // exit() was called: the console stops and leaves with this status.
     bool exitRequested() const { return exitRequested_; }
     int exitStatus() const { return exitStatus_; }

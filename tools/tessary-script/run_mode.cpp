@@ -22,6 +22,17 @@ private:
     std::ostream &stream_;
 };
 
+// A path as the :-I switch reads it: blanks and backslashes are taken literally after a backslash.
+std::string escapedPath(const std::string &path) {
+    std::string out;
+    for (char c : path) {
+        if (c == ' ' || c == '\t' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &err) {
@@ -36,7 +47,8 @@ int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &
         return 2;
     }
     for (const std::string &dir : options.includeDirs)
-        engine.compile(":-I " + dir);
+        engine.compile(":-I " + escapedPath(dir));
+    engine.compile(":-I " + escapedPath(console.headerDirectory()));
     engine.setRunFlag(true);
     bool failed = false;
     for (const ScriptUnitSource &unit : options.units) {
