@@ -153,8 +153,9 @@ private:
 
     // Loading steps.
     bool rejectLoad(uint32_t previousVersion, const StoredStringState &previousState);
-    bool loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset);
-    bool loadSequential(GuardedReadStream &in, uint32_t version);
+    // Both read from `start`, the position after the header.
+    bool loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start);
+    bool loadSequential(GuardedReadStream &in, uint32_t version, int start);
     void declareGameVariable(const GameVariableRecord &variable);
     void addTimer(const TimerRecord &timer);
     bool loadFailed(const GuardedReadStream &in);

@@ -86,38 +86,48 @@ bool GameRuntime::loadFailed(const GuardedReadStream &in) { return in.failed() |
 
 bool GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
     if (!stream) return false;
-    auto containerLock = lockContainerStream();
     uint32_t previousVersion = formatVersion_;
     StoredStringState previousState = storedStringState();
     formatVersion_ = 0;
     GuardedReadStream in(stream);
-    uint32_t version = readU32(in.rw());
-    publishGameFormatVersion(version);
-    if (in.failed() || version == 0 || version > gf::kNewest) {
-        if (!in.failed()) SDL_SetError("Game file format %u is not supported", version);
-        return rejectLoad(previousVersion, previousState);
-    }
-    if (version <= gf::kLastSequential) return loadSequential(in, version);
-
-    uint32_t writer = readU32(in.rw());
-    if (in.failed() || writer > gf::kNewestWriter) {
-        if (!in.failed()) SDL_SetError("Game file written by a newer tool");
-        return rejectLoad(previousVersion, previousState);
+    uint32_t version = 0;
+    int afterHeader = 0;
+    {
+        // Embedded music reads the same container stream from the audio thread. The lock is held
+        // only while reading: unloading and applying settings wait for that thread.
+        auto containerLock = lockContainerStream();
+        version = readU32(in.rw());
+        publishGameFormatVersion(version);
+        bool refused = in.failed() || version == 0 || version > gf::kNewest;
+        if (refused && !in.failed()) SDL_SetError("Game file format %u is not supported", version);
+        if (!refused && version > gf::kLastSequential) {
+            uint32_t writer = readU32(in.rw());
+            refused = in.failed() || writer > gf::kNewestWriter;
+            if (refused && !in.failed()) SDL_SetError("Game file written by a newer tool");
+        }
+        if (refused) return rejectLoad(previousVersion, previousState);
+        afterHeader = SDL_RWtell(stream);
     }
     unloadGame();
-    if (!loadIndexed(in, version, baseOffset) || loadFailed(in)) {
+    bool loaded = version <= gf::kLastSequential ? loadSequential(in, version, afterHeader)
+                                                 : loadIndexed(in, version, baseOffset, afterHeader);
+    if (!loaded) {
         resetToEmptyGame();
         return false;
     }
     return true;
 }
 
-bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset) {
+bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start) {
     GameFileContents game;
     game.formatVersion = version;
     // Fields a version does not store keep the values in force.
     game.settings = settings_;
-    if (!readIndexedGameFile(in, baseOffset, game)) return false;
+    {
+        auto containerLock = lockContainerStream();
+        SDL_RWseek(in.inner(), start, RW_SEEK_SET);
+        if (!readIndexedGameFile(in, baseOffset, game)) return false;
+    }
 
     indexes_.setEventSets(game.eventSets);
     indexes_.setPaths(game.paths);
@@ -146,7 +156,7 @@ bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t 
     // Indexed games always play in stereo, whatever their stored flag says.
     game.settings.stereo = true;
     applySettings(game.settings);
-    return true;
+    return !loadFailed(in);
 }
 
 void GameRuntime::declareGameVariable(const GameVariableRecord &variable) {
@@ -160,8 +170,7 @@ void GameRuntime::addTimer(const TimerRecord &timer) {
     timers_.insert(timer.name, timer);
 }
 
-bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version) {
-    unloadGame();
+bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, int start) {
     formatVersion_ = version;
     SDL_RWops *rw = in.rw();
     // Every record of this layout takes at least one byte, so no count can claim more than is left.
@@ -172,43 +181,42 @@ bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version) {
             if (!readOne() || loadFailed(in)) return false;
         return true;
     };
-    bool ok =
-        readRecords("Path count larger than the file", [&] { return actorSystem_->readPathRecord(rw, version); }) &&
-        readRecords("Script count larger than the file", [&] { return scriptSystem_->readScriptRecord(rw, version); }) &&
-        readRecords("Variable count larger than the file", [&] {
-            GameVariableRecord variable;
-            if (!readSequentialVariable(in, version, variable)) return false;
-            declareGameVariable(variable);
-            return true;
-        }) &&
-        readRecords("Event set count larger than the file",
-                    [&] { return actorSystem_->readEventSetRecord(rw, version); });
-    if (ok) {
-        readU8(rw);
-        ok = readRecords("Timer count larger than the file", [&] {
-            TimerRecord timer;
-            if (!readSequentialTimer(in, timer)) return false;
-            addTimer(timer);
-            return true;
-        }) && readRecords("Actor count larger than the file", [&] {
-            return actorSystem_->readStoredActor(rw, version) != kNoActor;
-        });
-    }
+    auto readVariable = [&] {
+        GameVariableRecord variable;
+        if (!readSequentialVariable(in, version, variable)) return false;
+        declareGameVariable(variable);
+        return true;
+    };
+    auto readTimer = [&] {
+        TimerRecord timer;
+        if (!readSequentialTimer(in, timer)) return false;
+        addTimer(timer);
+        return true;
+    };
     GameSettings settings = settings_;
-    ok = ok && readSequentialSettings(in, version, settings);
-    if (!ok || loadFailed(in)) {
-        resetToEmptyGame();
-        return false;
+    {
+        auto containerLock = lockContainerStream();
+        SDL_RWseek(in.inner(), start, RW_SEEK_SET);
+        bool ok =
+            readRecords("Path count larger than the file", [&] { return actorSystem_->readPathRecord(rw, version); }) &&
+            readRecords("Script count larger than the file",
+                        [&] { return scriptSystem_->readScriptRecord(rw, version); }) &&
+            readRecords("Variable count larger than the file", readVariable) &&
+            readRecords("Event set count larger than the file",
+                        [&] { return actorSystem_->readEventSetRecord(rw, version); });
+        if (ok) readU8(rw);
+        ok = ok && readRecords("Timer count larger than the file", readTimer) &&
+             readRecords("Actor count larger than the file",
+                         [&] { return actorSystem_->readStoredActor(rw, version) != kNoActor; }) &&
+             readSequentialSettings(in, version, settings);
+        if (!ok || loadFailed(in)) return false;
     }
     // These games keep the audio device as it is: their stored audio settings become the current ones.
     settings_.audioFrequency = settings.audioFrequency;
     settings_.stereo = settings.stereo;
     settings_.mixingChannels = settings.mixingChannels;
     applySettings(settings);
-    if (sdlErrorSet()) {
-        resetToEmptyGame();
-        return false;
-    }
+    if (sdlErrorSet()) return false;
     scriptSystem_->compileScripts(false);
     return true;
 }
