@@ -386,6 +386,15 @@ void ScriptEngine::reportLeaks() {
     }
 }
 
+Value *ScriptEngine::globalCell(const std::string &name) {
+    ScriptEngineCore &c = *core_;
+    Symbol *s = c.symbols.lookup(kOrdinaryNamespace, name, c.preprocessor.currentInputName());
+    if (!s || !s->hasStorage || s->storage < 0 || s->functionId >= 0 || s->enumConstant ||
+        s->storageClass == StorageClass::Typedef || !(s->level <= 1 || s->storageClass == StorageClass::Static || s->atAddress))
+        return nullptr;
+    return &c.globals[s->storage];
+}
+
 bool ScriptEngine::callFunction(const std::string &name, int32_t *result) {
     ScriptEngineCore &c = *core_;
     Symbol *s = c.symbols.lookup(kOrdinaryNamespace, name, c.preprocessor.currentInputName());

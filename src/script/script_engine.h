@@ -50,6 +50,11 @@ public:
     bool removeSymbol(const std::string &name);
     bool hasSymbol(const std::string &name) const;
 
+    // The GlobalCells cell of a file-scope variable, for hosts that rebind it between runs (a variable
+    // declared with @ holds its address there, an aggregate its block and bounds); null when there is none.
+    // Cells never move.
+    Value *globalCell(const std::string &name);
+
     // Runs a defined script function by name with no arguments; the result goes to `result`.
     // False when there is no such function or the run failed.
     bool callFunction(const std::string &name, int32_t *result = nullptr);

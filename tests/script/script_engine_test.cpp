@@ -246,6 +246,53 @@ TEST_F(ScriptEngineTest, HostVariablesBoundByAddress) {
     run("bound = bound + 1;");
     EXPECT_EQ(*host, 42);
     EXPECT_EQ(intValue("*&bound"), 42);
+    // Rebinding the cell points the same name at other host memory, as the host does before each run.
+    uint32_t other = engine.allocateHostBlock(16);
+    *engine.memory().as<int32_t>(other) = 7;
+    Value *cell = engine.globalCell("bound");
+    ASSERT_NE(cell, nullptr);
+    cell->p.address = other;
+    EXPECT_EQ(intValue("bound"), 7);
+    EXPECT_EQ(engine.globalCell("nothing_by_that_name"), nullptr);
+}
+
+} // namespace
+} // namespace tessary
+
+namespace tessary {
+namespace {
+
+// Garbage made of the language's own tokens: whatever a unit contains, the engine reports, rolls back
+// and stays usable; nothing it runs can reach outside script memory.
+TEST(ScriptEngineRobustness, RandomTokenSoupNeverBreaksTheEngine) {
+    static const char *const pieces[] = {
+        "int", "char", "double", "struct", "S", "{", "}", "(", ")", "[", "]", ";", ",", "*", "&", "=", "+",
+        "-", "/", "%", "<<", ">>", "==", "!", "~", "?", ":", "x", "y", "f", "1", "0", "-1", "2.5", "\"s\"",
+        "'c'", "if", "else", "while", "for", "do", "switch", "case", "default", "break", "continue",
+        "return", "goto", "L", "sizeof", "typedef", "unsafe", "safe", "static", "enum", "union", "->",
+        ".", "++", "--", "&&", "||", "__setjmp", "__longjmp", "@", "...", "void", "const", "register"};
+    StringErrorSink sink;
+    ScriptEngine engine(&sink);
+    engine.setRunFlag(true);
+    ASSERT_TRUE(engine.compile("int x, y; char buf[8]; int f(int a) { return a; }"));
+    uint32_t seed = 12345;
+    auto random = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int unit = 0; unit < 2000; ++unit) {
+        std::string text;
+        int length = 1 + int(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            text += ' ';
+        }
+        engine.compile(text);
+        ASSERT_EQ(engine.runDepth(), 0) << text;
+    }
+    sink.clear();
+    ASSERT_TRUE(engine.compile("int check; check = f(40) + 2; check;"));
+    EXPECT_EQ(engine.lastResult().i, 42);
 }
 
 } // namespace
