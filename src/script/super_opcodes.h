@@ -7,7 +7,8 @@
 //   KL  load constant; BUMP 1; load b; op    TL  BUMP 1; load b; op
 //   TK  BUMP 1; load constant; op (the fused K3 form, here only with a suffix)
 // A leading P is a `BUMP 1` before the shape; the suffix S is a following store into a local variable,
-// Z and N a following JZ or JNZ.
+// Z and N a following JZ or JNZ. M is a member loaded through a local pointer (p->m: the pointer, an
+// optional ADDK_P of the member offset, a load); OPST is an operation followed by an indirect store.
 
 #define TESSARY_SUPER_ARITH_OPS(X) \
     X(ADD_I) X(SUB_I) X(MUL_I) X(DIV_I) X(DIV_U) X(MOD_I) X(MOD_U) X(AND) X(OR) X(XOR) X(SHL) X(SHR_I) \
@@ -76,4 +77,11 @@
     X(PADDR_GL_32) X(PADDR_GL_I8) X(PADDR_GL_U8) X(PADDR_GL_F64) X(PADDR_LL_32) X(PADDR_LL_I8) \
     X(PADDR_LL_U8) X(PADDR_LL_F64) X(LDM_32) X(LDM_F64) X(LDM_SP) X(LDM_U8) X(LDM_I8) X(PLDM_32) \
     X(PLDM_F64) X(PLDM_SP) X(PLDM_U8) X(PLDM_I8) X(LOADK_CALL) X(LOADK_CALLB) X(ARG_L32) X(ARG_LK32) \
-    X(ARG_LF64) X(ARG_LSP) X(CALLPREP) X(RET_L32) X(RET_LF64)
+    X(ARG_LF64) X(ARG_LSP) X(CALLPREP) X(RET_L32) X(RET_LF64) X(ADDR_GL_32S) X(ADDR_LL_32S) X(ADDR_GL_F64S) \
+    X(ADDR_LL_F64S) X(SWITCH_L) X(LMZ_EQ_I) X(LMN_EQ_I) X(LMZ_NE_I) X(LMN_NE_I) X(LMZ_LT_I) X(LMN_LT_I) \
+    X(LMZ_LE_I) X(LMN_LE_I) X(LMZ_GT_I) X(LMN_GT_I) X(LMZ_GE_I) X(LMN_GE_I) X(LM_ADD_D) X(PLM_ADD_D) \
+    X(MM_ADD_D) X(LM_SUB_D) X(PLM_SUB_D) X(MM_SUB_D) X(LM_MUL_D) X(PLM_MUL_D) X(MM_MUL_D) X(LM_DIV_D) \
+    X(PLM_DIV_D) X(MM_DIV_D) X(LM_ADD_I) X(PLM_ADD_I) X(MM_ADD_I) X(LM_SUB_I) X(PLM_SUB_I) X(MM_SUB_I) \
+    X(LM_MUL_I) X(PLM_MUL_I) X(MM_MUL_I) X(OPST_ADD_D) X(OPST_SUB_D) X(OPST_MUL_D) X(OPST_DIV_D) \
+    X(OPST_ADD_I) X(OPST_SUB_I) X(OPST_MUL_I) X(MDUP_32) X(MDUP_F64) X(JNZ_LSP) X(JZ_LSP) X(MNULLZ) \
+    X(PCALLPREP) X(ADD_RET)

@@ -75,7 +75,122 @@ private:
         return ins;
     }
 
+
+    // A member reached through a local pointer at j: LDL_SP p; [ADDK_P offset;] `load`. Returns its length.
+    int32_t member(int32_t j, int32_t start, uint16_t load, int32_t &pointer, uint32_t &offset) const {
+        if (op(j, start) != OP_LDL_SP)
+            return 0;
+        pointer = b_[j].a;
+        offset = 0;
+        int32_t q = j + 1;
+        if (op(q, start) == OP_ADDK_P) {
+            offset = b_[q].k.u;
+            ++q;
+        }
+        return op(q, start) == load ? q + 1 - j : 0;
+    }
+
+    static int indexOfOp(const uint16_t *ops, size_t n, uint16_t op) { return indexIn(ops, n, op); }
+
+    // Binary operations with a member operand: LM (local, member), PLM (the same after BUMP 1),
+    // MM (member, member); local compared with member then a conditional jump.
+    int32_t memberOperands(int32_t i) {
+        static const uint16_t arith[] = {OP_ADD_D, OP_SUB_D, OP_MUL_D, OP_DIV_D, OP_ADD_I, OP_SUB_I, OP_MUL_I};
+        static const uint16_t compares[] = {OP_EQ_I, OP_NE_I, OP_LT_I, OP_LE_I, OP_GT_I, OP_GE_I};
+        const int32_t s = i;
+        int32_t p1 = 0, p2 = 0;
+        uint32_t off1 = 0, off2 = 0;
+        // MM: member; BUMP 1; member; op
+        for (uint16_t load : {OP_LDI_F64, OP_LDI_32}) {
+            int32_t n1 = member(i, s, load, p1, off1);
+            if (!n1 || !bump1(i + n1, s))
+                continue;
+            int32_t n2 = member(i + n1 + 1, s, load, p2, off2);
+            if (!n2)
+                continue;
+            int32_t at = i + n1 + 1 + n2;
+            int k = indexOfOp(arith, 7, op(at, s));
+            if (k < 0 || (load == OP_LDI_F64) != (k < 4))
+                continue;
+            Instruction f = make(uint16_t(OP_MM_ADD_D + 3 * k), s);
+            f.a = p1;
+            f.b = p2;
+            f.k.w[0] = off2;
+            f.k.w[1] = off1;
+            f.k.w[3] = uint32_t(at + 1 - s);
+            replace(s, at + 1 - s, f);
+            return at + 1 - s;
+        }
+        // [BUMP 1;] local; BUMP 1; member; op  -- or local; BUMP 1; member; compare; JZ/JNZ
+        bool pre = bump1(i, s);
+        int32_t p = pre ? i + 1 : i;
+        uint16_t local = op(p, s);
+        if ((local != OP_LDL_F64 && local != OP_LDL_32) || !bump1(p + 1, s))
+            return 0;
+        int32_t n2 = member(p + 2, s, local == OP_LDL_F64 ? OP_LDI_F64 : OP_LDI_32, p2, off2);
+        if (!n2)
+            return 0;
+        int32_t at = p + 2 + n2;
+        int k = indexOfOp(arith, 7, op(at, s));
+        if (k >= 0 && (local == OP_LDL_F64) == (k < 4)) {
+            Instruction f = make(uint16_t((pre ? OP_PLM_ADD_D : OP_LM_ADD_D) + 3 * k), s);
+            f.a = b_[p].a;
+            f.b = p2;
+            f.k.w[0] = off2;
+            f.k.w[3] = uint32_t(at + 1 - s);
+            replace(s, at + 1 - s, f);
+            return at + 1 - s;
+        }
+        int c = indexOfOp(compares, 6, op(at, s));
+        uint16_t jump = op(at + 1, s);
+        if (pre || local != OP_LDL_32 || c < 0 || (jump != OP_JZ && jump != OP_JNZ))
+            return 0;
+        Instruction f = make(uint16_t(OP_LMZ_EQ_I + 2 * c + (jump == OP_JNZ ? 1 : 0)), s);
+        f.a = b_[p].a;
+        f.b = p2;
+        f.c = uint32_t((at + 1 - s) + b_[at + 1].a);
+        f.k.w[0] = off2;
+        f.k.w[3] = uint32_t(at + 2 - s);
+        replace(s, at + 2 - s, f);
+        return at + 2 - s;
+    }
+
+    // Member shapes around a single pointer: p->m op= v (MDUP), `if (!p->m)` (MNULLZ).
+    int32_t memberUses(int32_t i) {
+        const int32_t s = i;
+        if (op(i, s) != OP_LDL_SP)
+            return 0;
+        int32_t q = i + 1;
+        uint32_t offset = 0;
+        if (op(q, s) == OP_ADDK_P) {
+            offset = b_[q].k.u;
+            ++q;
+        }
+        if (op(q, s) == OP_DUP && b_[q].a == 1 && (op(q + 1, s) == OP_LDI_32 || op(q + 1, s) == OP_LDI_F64)) {
+            Instruction f = make(op(q + 1, s) == OP_LDI_32 ? OP_MDUP_32 : OP_MDUP_F64, s);
+            f.a = b_[i].a;
+            f.k.w[0] = offset;
+            f.k.w[3] = uint32_t(q + 2 - s);
+            replace(s, q + 2 - s, f);
+            return q + 2 - s;
+        }
+        if (op(q, s) == OP_LDI_SP && op(q + 1, s) == OP_LNOT_P && op(q + 2, s) == OP_JZ) {
+            Instruction f = make(OP_MNULLZ, s);
+            f.a = b_[i].a;
+            f.c = uint32_t((q + 2 - s) + b_[q + 2].a);
+            f.k.w[0] = offset;
+            f.k.w[3] = uint32_t(q + 3 - s);
+            replace(s, q + 3 - s, f);
+            return q + 3 - s;
+        }
+        return 0;
+    }
+
     int32_t select(int32_t i) {
+        if (int32_t n = memberOperands(i))
+            return n;
+        if (int32_t n = memberUses(i))
+            return n;
         if (int32_t n = binary(i))
             return n;
         if (int32_t n = misc(i))
@@ -201,36 +316,54 @@ private:
             replace(s, 6, f);
             return 6;
         }
-        // Element address and element load: base; BUMP 1; index; INDEX [; load].
+        // Element address and element load: base; BUMP 1; index [; ADDK_I/SUBK_I k]; INDEX [; load [; STL]].
         bool pre = bump1(i, s) && (o1 == OP_LDG_SP || o1 == OP_LDL_SP);
         int32_t p = pre ? i + 1 : i;
         uint16_t base = op(p, s);
-        if ((base == OP_LDG_SP || base == OP_LDL_SP) && bump1(p + 1, s) && op(p + 2, s) == OP_LDL_32 &&
-            op(p + 3, s) == OP_INDEX) {
-            bool global = base == OP_LDG_SP;
-            uint16_t load = op(p + 4, s);
-            uint16_t fusedOp = OP_NOP;
-            int32_t length = p + 4 - s;
-            switch (load) {
-            case OP_LDI_32: fusedOp = global ? OP_ADDR_GL_32 : OP_ADDR_LL_32; break;
-            case OP_LDI_I8: fusedOp = global ? OP_ADDR_GL_I8 : OP_ADDR_LL_I8; break;
-            case OP_LDI_U8: fusedOp = global ? OP_ADDR_GL_U8 : OP_ADDR_LL_U8; break;
-            case OP_LDI_F64: fusedOp = global ? OP_ADDR_GL_F64 : OP_ADDR_LL_F64; break;
-            default: break;
+        if ((base == OP_LDG_SP || base == OP_LDL_SP) && bump1(p + 1, s) && op(p + 2, s) == OP_LDL_32) {
+            int32_t q = p + 3;
+            uint32_t indexOffset = 0;
+            if (op(q, s) == OP_ADDK_I || op(q, s) == OP_SUBK_I) {
+                indexOffset = op(q, s) == OP_ADDK_I ? b_[q].k.u : 0u - b_[q].k.u;
+                ++q;
             }
-            if (fusedOp != OP_NOP) {
-                ++length;
-                if (pre) // the P forms follow their plain ones
-                    fusedOp = uint16_t(fusedOp + (OP_PADDR_GL_32 - OP_ADDR_GL_32));
-            } else {
-                fusedOp = global ? (pre ? OP_PADDR_GL : OP_ADDR_GL) : (pre ? OP_PADDR_LL : OP_ADDR_LL);
+            if (op(q, s) == OP_INDEX) {
+                bool global = base == OP_LDG_SP;
+                uint16_t load = op(q + 1, s);
+                uint16_t fusedOp = OP_NOP;
+                int32_t length = q + 1 - s;
+                switch (load) {
+                case OP_LDI_32: fusedOp = global ? OP_ADDR_GL_32 : OP_ADDR_LL_32; break;
+                case OP_LDI_I8: fusedOp = global ? OP_ADDR_GL_I8 : OP_ADDR_LL_I8; break;
+                case OP_LDI_U8: fusedOp = global ? OP_ADDR_GL_U8 : OP_ADDR_LL_U8; break;
+                case OP_LDI_F64: fusedOp = global ? OP_ADDR_GL_F64 : OP_ADDR_LL_F64; break;
+                default: break;
+                }
+                int32_t storeCell = 0;
+                if (fusedOp != OP_NOP) {
+                    ++length;
+                    uint16_t store = op(q + 2, s);
+                    if (!pre && ((load == OP_LDI_32 && store == OP_STL_32) || (load == OP_LDI_F64 && store == OP_STL_F64))) {
+                        fusedOp = load == OP_LDI_32 ? (global ? OP_ADDR_GL_32S : OP_ADDR_LL_32S)
+                                                    : (global ? OP_ADDR_GL_F64S : OP_ADDR_LL_F64S);
+                        storeCell = b_[q + 2].a;
+                        ++length;
+                    } else if (pre) { // the P forms follow their plain ones
+                        fusedOp = uint16_t(fusedOp + (OP_PADDR_GL_32 - OP_ADDR_GL_32));
+                    }
+                } else {
+                    fusedOp = global ? (pre ? OP_PADDR_GL : OP_ADDR_GL) : (pre ? OP_PADDR_LL : OP_ADDR_LL);
+                }
+                Instruction f = make(fusedOp, s);
+                f.a = b_[p].a;
+                f.b = b_[p + 2].a;
+                f.c = uint32_t(b_[q].a);
+                f.k.w[0] = indexOffset;
+                f.k.w[2] = uint32_t(storeCell);
+                f.k.w[3] = uint32_t(length);
+                replace(s, length, f);
+                return length;
             }
-            Instruction f = make(fusedOp, s);
-            f.a = b_[p].a;
-            f.b = b_[p + 2].a;
-            f.c = uint32_t(b_[p + 3].a);
-            replace(s, length, f);
-            return length;
         }
         // Member loads through a local pointer: LDL_SP; [ADDK_P off;] load.
         pre = bump1(i, s) && o1 == OP_LDL_SP;
@@ -261,6 +394,38 @@ private:
             }
         }
         // Calls.
+        if (bump1(i, s) && o1 == OP_LOADK && bump1(i + 2, s) && op(i + 3, s) == OP_RESERVE) {
+            Instruction f = make(OP_PCALLPREP, s);
+            f.k = b_[i + 1].k;
+            f.b = b_[i + 3].a;
+            replace(s, 4, f);
+            return 4;
+        }
+        if (o0 == OP_ADD_I && o1 == OP_RETURN) {
+            b_[i] = make(OP_ADD_RET, s); // the return stays in place
+            return 2;
+        }
+        if (o0 == OP_LDL_32 && o1 == OP_SWITCH) {
+            Instruction f = make(OP_SWITCH_L, s);
+            f.a = b_[i].a;
+            b_[i] = f; // the switch stays in place and runs next
+            return 2;
+        }
+        if (o0 == OP_LDL_SP && (o1 == OP_JNZ || o1 == OP_JZ)) {
+            Instruction f = make(o1 == OP_JNZ ? OP_JNZ_LSP : OP_JZ_LSP, s);
+            f.a = b_[i].a;
+            f.c = uint32_t(1 + b_[i + 1].a);
+            replace(s, 2, f);
+            return 2;
+        }
+        {
+            static const uint16_t storedOps[] = {OP_ADD_D, OP_SUB_D, OP_MUL_D, OP_DIV_D, OP_ADD_I, OP_SUB_I, OP_MUL_I};
+            int k = indexIn(storedOps, 7, o0);
+            if (k >= 0 && o1 == (k < 4 ? OP_STI_F64 : OP_STI_32)) {
+                replace(s, 2, make(uint16_t(OP_OPST_ADD_D + k), s));
+                return 2;
+            }
+        }
         if (o0 == OP_LOADK && bump1(i + 1, s) && op(i + 2, s) == OP_RESERVE) {
             Instruction f = make(OP_CALLPREP, s);
             f.k = b_[i].k;

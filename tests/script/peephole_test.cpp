@@ -287,6 +287,52 @@ int unsafe_and_stores(int n)
     return x + buf[0] + buf[1] + sh[1] + (int)(f[0] * 2.0) + (int)(dd[1] * 8.0) + (ip != 0) + (cp == buf);
 }
 
+int structs(int n)
+{
+    struct P *p, *q;
+    int i, hits, v;
+    double w, t;
+    hits = 0;
+    t = 1.5;
+    p = &ps[0];
+    q = &ps[1];
+    p->d = 2.0; q->d = 0.5; p->a = n; q->a = 3;
+    for (i = 0; i < n; i++) {
+        p->d += q->d * p->d;
+        p->d -= p->d - q->d;
+        p->a += q->a * 2;
+        if (i == p->a) hits++;
+        if (i < q->a) hits += 2;
+        if (i != p->a) hits += 4;
+        v = p->a + q->a;
+        hits = hits + v - p->a * q->a;
+        if (!p->next) hits += 8;
+        if (!q->next->next) hits += 16;
+        w = t * q->d + (p->d - q->d);
+        hits += (int)w;
+        w = p->d - q->d;
+        hits += (int)(w * 10.0);
+    }
+    while (q) { hits++; q = q->next; }
+    return hits + (int)(p->d * 100.0);
+}
+
+int dispatch(int n)
+{
+    int i, op, acc;
+    int codes[6];
+    acc = 0;
+    for (i = 0; i < 6; i++) codes[i] = i % 4;
+    for (i = 1; i < 6; i++) {
+        op = codes[i];
+        acc = acc + codes[i - 1] + gi[i - 1] + gi[i + 1];
+        switch (op) { case 0: acc += 1; break; case 1: acc *= 3; break; case 2: acc -= n; break; default: acc ^= 5; }
+    }
+    return acc;
+}
+
+int recursive(int n) { if (n < 2) return n; return recursive(n - 1) + recursive(n - 2); }
+
 int beyond(int n) { return gi[n]; }
 )";
 
@@ -306,13 +352,15 @@ protected:
         engine.compile(kProgram);
         Run run;
         EXPECT_EQ(sink.text(), "");
-        for (const char *name : {"integers", "doubles", "loops", "arrays", "members", "calls", "unsafe_and_stores"})
+        for (const char *name : {"integers", "doubles", "loops", "arrays", "members", "calls", "unsafe_and_stores",
+                                 "structs", "dispatch", "recursive"})
             if (const CodeBlock *body = engine.functionBody(name))
                 for (int32_t i = 0; i < body->size(); ++i)
                     run.fusedInstructions += isFusedOpcode((*body)[i].op);
         const char *calls[] = {"integers(7, 3)",   "integers(-9, 4)", "integers(2, 2)", "doubles(1.5, 2.25)",
                                "doubles(3.0, -0.5)", "loops(9)",      "arrays(3)",      "members(5)",
-                               "calls(4)",         "unsafe_and_stores(40)", "beyond(7)", "beyond(8)"};
+                               "calls(4)",         "unsafe_and_stores(40)", "structs(6)", "dispatch(4)",
+                               "recursive(12)",    "beyond(7)",      "beyond(8)"};
         engine.setRunFlag(true);
         for (const char *call : calls) {
             sink.clear();
