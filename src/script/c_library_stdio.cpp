@@ -144,8 +144,15 @@ private:
     void sprintfNative(BuiltinCall &call) {
         ScriptLibraryAccess access(call);
         SafePointer buffer = call.pointerArgument(0);
-        std::string format(access.text(call.pointerArgument(1)));
+        SafePointer formatPointer = call.pointerArgument(1);
+        std::string_view format = access.text(formatPointer);
         uint64_t room = access.room(buffer);
+        // A format inside the buffer it is written to is read from a copy.
+        std::string copy;
+        if (formatPointer.address < uint64_t(buffer.address) + room && buffer.address <= formatPointer.address + format.size()) {
+            copy.assign(format);
+            format = copy;
+        }
         if (room == 0) {
             access.reportBeyond();
             call.returnInt(0);

@@ -134,16 +134,15 @@ void parseSpec(std::string_view f, size_t &i, ConversionSpec &spec, FormatArgume
         spec.centre = false;
 }
 
-std::string digitsOf(uint32_t v, unsigned base, bool upper) {
+// Digits of v in the base, written backwards into the end of `buffer`; returns them as a view.
+std::string_view digitsOf(uint32_t v, unsigned base, bool upper, char (&buffer)[40]) {
     const char *set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char buf[40];
-    size_t n = 0;
+    char *end = buffer + sizeof(buffer), *p = end;
     do {
-        buf[n++] = set[v % base];
+        *--p = set[v % base];
         v /= base;
     } while (v != 0);
-    std::reverse(buf, buf + n);
-    return std::string(buf, n);
+    return std::string_view(p, size_t(end - p));
 }
 
 void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
@@ -155,7 +154,7 @@ void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
     else if (spec.sizeBytes == 1)
         bits = isSigned ? uint32_t(int32_t(int8_t(bits))) : (bits & 0xFFu);
 
-    std::string prefix;
+    std::string_view prefix;
     uint32_t magnitude = bits;
     if (isSigned) {
         int32_t v = int32_t(bits);
@@ -176,12 +175,15 @@ void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
     else if (conv == 'b')
         base = 2;
 
-    std::string digits = (spec.precision == 0 && magnitude == 0) ? std::string() : digitsOf(magnitude, base, conv == 'X');
+    char buffer[40];
+    std::string_view digits;
+    if (spec.precision != 0 || magnitude != 0)
+        digits = digitsOf(magnitude, base, conv == 'X', buffer);
     int64_t zeros = spec.precision > int32_t(digits.size()) ? spec.precision - int64_t(digits.size()) : 0;
     if (spec.alternate && conv == 'o' && zeros == 0 && (digits.empty() || digits[0] != '0'))
-        digits.insert(digits.begin(), '0');
+        zeros = 1; // the alternate form's leading zero
     if (spec.alternate && magnitude != 0 && (conv == 'x' || conv == 'X'))
-        prefix += conv == 'x' ? "0x" : "0X";
+        prefix = conv == 'x' ? "0x" : "0X"; // unsigned conversions have no sign
     out.field(spec, prefix, digits, spec.precision < 0, zeros);
 }
 
@@ -236,10 +238,9 @@ void formatFloat(FormatWriter &out, const ConversionSpec &spec, double v) {
 }
 
 void formatPointer(FormatWriter &out, const ConversionSpec &spec, uint32_t address) {
-    std::string digits = digitsOf(address, 16, true);
-    if (digits.size() < 8)
-        digits.insert(0, 8 - digits.size(), '0');
-    out.field(spec, {}, digits, false);
+    char buffer[40];
+    std::string_view digits = digitsOf(address, 16, true, buffer);
+    out.field(spec, {}, digits, false, 8 - int64_t(digits.size()));
 }
 
 } // namespace
