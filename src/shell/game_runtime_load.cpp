@@ -89,25 +89,22 @@ bool GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
     uint32_t previousVersion = formatVersion_;
     StoredStringState previousState = storedStringState();
     formatVersion_ = 0;
+    // Embedded music reads the same container stream from the audio thread. The lock is held
+    // only while reading: unloading and applying settings wait for that thread.
+    auto containerLock = lockContainerStream();
     GuardedReadStream in(stream);
-    uint32_t version = 0;
-    int afterHeader = 0;
-    {
-        // Embedded music reads the same container stream from the audio thread. The lock is held
-        // only while reading: unloading and applying settings wait for that thread.
-        auto containerLock = lockContainerStream();
-        version = readU32(in.rw());
-        publishGameFormatVersion(version);
-        bool refused = in.failed() || version == 0 || version > gf::kNewest;
-        if (refused && !in.failed()) SDL_SetError("Game file format %u is not supported", version);
-        if (!refused && version > gf::kLastSequential) {
-            uint32_t writer = readU32(in.rw());
-            refused = in.failed() || writer > gf::kNewestWriter;
-            if (refused && !in.failed()) SDL_SetError("Game file written by a newer tool");
-        }
-        if (refused) return rejectLoad(previousVersion, previousState);
-        afterHeader = SDL_RWtell(stream);
+    uint32_t version = readU32(in.rw());
+    publishGameFormatVersion(version);
+    bool refused = in.failed() || version == 0 || version > gf::kNewest;
+    if (refused && !in.failed()) SDL_SetError("Game file format %u is not supported", version);
+    if (!refused && version > gf::kLastSequential) {
+        uint32_t writer = readU32(in.rw());
+        refused = in.failed() || writer > gf::kNewestWriter;
+        if (refused && !in.failed()) SDL_SetError("Game file written by a newer tool");
     }
+    if (refused) return rejectLoad(previousVersion, previousState);
+    int afterHeader = SDL_RWtell(stream);
+    containerLock.unlock();
     unloadGame();
     bool loaded = version <= gf::kLastSequential ? loadSequential(in, version, afterHeader)
                                                  : loadIndexed(in, version, baseOffset, afterHeader);
