@@ -127,17 +127,26 @@ RtString readStoredString(SDL_RWops *stream) {
 }
 
 void writeStoredString(SDL_RWops *stream, const RtString &text) {
-    int32_t length = std::min<int32_t>(text.length(), 0xFFFF);
-    writeU16(stream, uint16_t(length));
-    if (length == 0) return;
-    writeU8(stream, text.isWide() ? 1 : 0);
+    // One unit is kept free for a terminator: a scrambled name can end in 0, which the reader
+    // would take for a stored terminator and drop.
+    int32_t length = std::min<int32_t>(text.length(), 0xFFFE);
+    if (length == 0) {
+        writeU16(stream, 0);
+        return;
+    }
     if (text.isWide()) {
         std::vector<uint16_t> chars(text.wideText(), text.wideText() + length);
         scrambleUnits(chars.data(), chars.size());
+        if (chars.back() == 0) chars.push_back(0);
+        writeU16(stream, uint16_t(chars.size()));
+        writeU8(stream, 1);
         for (uint16_t c : chars) writeU16(stream, c);
     } else {
         std::vector<uint8_t> chars(text.c_str(), text.c_str() + length);
         scrambleBytes(chars.data(), chars.size());
+        if (chars.back() == 0) chars.push_back(0);
+        writeU16(stream, uint16_t(chars.size()));
+        writeU8(stream, 0);
         SDL_RWwrite(stream, chars.data(), 1, int(chars.size()));
     }
 }

@@ -134,6 +134,7 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
 // The runtime goes first: its actors hold nodes of the engine's tree.
 void PlayerSession::shutdown() {
     frameSignal().enabled.store(0);
+    if (runtime_ && runtime_->gameMode()) runtime_->setGameMode(false, true);
     publishGameRuntime(nullptr);
     runtime_.reset();
     host_.reset();

@@ -1,9 +1,16 @@
 #include "shell/runtime_game_host.h"
 
 #include "data/data_file.h"
+#include "render/sprite_engine.h"
 #include "shell/game_runtime.h"
 
 namespace tessary {
+
+ResourceArchive &RuntimeGameHost::resourceArchive() {
+    SpriteEngine *engine = SpriteEngine::current();
+    if (engine && engine->archive()) return *engine->archive();
+    return fallbackArchive_;
+}
 
 RtString RuntimeGameHost::programDirectory() const { return runtime_.programDirectory; }
 

@@ -18,14 +18,14 @@ public:
 
     RtString programDirectory() const override;
     void setEmbedded(bool on) override;
-    ResourceArchive &resourceArchive() override { return archive_; }
+    // The rendering engine's archive, where sprites are found later; a private one when no engine runs.
+    ResourceArchive &resourceArchive() override;
     bool loadGameData(SDL_RWops *stream, uint32_t baseOffset) override;
     void enterGameMode() override;
 
 private:
     GameRuntime &runtime_;
-    // Held here while the rendering engine has no archive of its own.
-    ResourceArchive archive_;
+    ResourceArchive fallbackArchive_;
 };
 
 // Loads the container at `path` (the player's --data option) into the runtime.

@@ -85,6 +85,22 @@ TEST_F(StoredStringTest, ScrambledRoundTripAndRawBytesWithoutTheFlag) {
     }
 }
 
+TEST_F(StoredStringTest, NameWhoseScrambledLastCharacterIsZeroSurvives) {
+    // The second character equals the first one's scrambled value, so it scrambles to 0.
+    uint8_t first = 'a';
+    uint8_t scrambledFirst = first;
+    scrambleBytes(&scrambledFirst, 1);
+    const char text[] = {char(first), char(scrambledFirst), 0};
+    RtString name(text);
+    MemoryWriteStream out;
+    writeStoredString(out.rw(), name);
+    std::vector<uint8_t> bytes = out.take();
+    use(28, 0, true);
+    RWopsPtr rw = over(bytes);
+    EXPECT_EQ(readStoredString(rw.get()), name);
+    EXPECT_EQ(size_t(SDL_RWtell(rw.get())), bytes.size());
+}
+
 TEST_F(StoredStringTest, ScrambleLeavesTheWrittenValueUnchanged) {
     RtString name("Hero");
     MemoryWriteStream out;
