@@ -44,18 +44,18 @@ public:
     int64_t count() const { return count_; }
 
     // Writes prefix and body into the field; `zeroFill` says whether the `0` flag may pad between them.
-    void field(const ConversionSpec &spec, std::string_view prefix, std::string_view body, bool zeroFill,
+    void field(const ConversionSpec &convSpec, std::string_view prefix, std::string_view body, bool zeroFill,
                int64_t innerZeros = 0) {
         int64_t length = int64_t(prefix.size() + body.size()) + innerZeros;
-        int64_t padding = std::max<int64_t>(0, spec.width - length);
-        if (spec.left) {
+        int64_t padding = std::max<int64_t>(0, convSpec.width - length);
+        if (convSpec.left) {
             emit(prefix, body, innerZeros);
             pad(' ', padding);
-        } else if (spec.centre) {
+        } else if (convSpec.centre) {
             pad(' ', padding / 2);
             emit(prefix, body, innerZeros);
             pad(' ', padding - padding / 2);
-        } else if (spec.zero && zeroFill) {
+        } else if (convSpec.zero && zeroFill) {
             emit(prefix, {}, 0);
             pad('0', padding + innerZeros);
             text(body);
@@ -79,59 +79,59 @@ private:
 int32_t clampField(int64_t v) { return int32_t(std::min<int64_t>(v, kMaxField)); }
 
 // Reads flags, width, precision and size; leaves `i` on the conversion character.
-void parseSpec(std::string_view f, size_t &i, ConversionSpec &spec, FormatArguments &args) {
+void parseSpec(std::string_view f, size_t &i, ConversionSpec &convSpec, FormatArguments &args) {
     for (; i < f.size(); ++i) {
         char c = f[i];
         if (c == '-')
-            spec.left = true;
+            convSpec.left = true;
         else if (c == '+')
-            spec.plus = true;
+            convSpec.plus = true;
         else if (c == ' ')
-            spec.space = true;
+            convSpec.space = true;
         else if (c == '0')
-            spec.zero = true;
+            convSpec.zero = true;
         else if (c == '#')
-            spec.alternate = true;
+            convSpec.alternate = true;
         else if (c == '|')
-            spec.centre = true;
+            convSpec.centre = true;
         else if (c == '!')
-            spec.centrePoint = true;
+            convSpec.centrePoint = true;
         else
             break;
     }
     if (i < f.size() && f[i] == '*') {
         int64_t w = args.nextInt();
         if (w < 0) {
-            spec.left = true;
+            convSpec.left = true;
             w = -w;
         }
-        spec.width = clampField(w);
+        convSpec.width = clampField(w);
         ++i;
     } else {
         int64_t w = 0;
         for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
             w = std::min<int64_t>(w * 10 + (f[i] - '0'), kMaxField);
-        spec.width = int32_t(w);
+        convSpec.width = int32_t(w);
     }
     if (i < f.size() && f[i] == '.') {
         ++i;
         if (i < f.size() && f[i] == '*') {
             int32_t p = args.nextInt();
-            spec.precision = p < 0 ? -1 : clampField(p);
+            convSpec.precision = p < 0 ? -1 : clampField(p);
             ++i;
         } else {
             int64_t p = 0;
             for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
                 p = std::min<int64_t>(p * 10 + (f[i] - '0'), kMaxField);
-            spec.precision = int32_t(p);
+            convSpec.precision = int32_t(p);
         }
     }
     for (; i < f.size() && (f[i] == 'h' || f[i] == 'l' || f[i] == 'L'); ++i)
         if (f[i] == 'h')
-            spec.sizeBytes = spec.sizeBytes == 2 ? 1 : 2;
+            convSpec.sizeBytes = convSpec.sizeBytes == 2 ? 1 : 2;
     // `l` and `L` select the long forms, which are the 32-bit and double forms already.
-    if (spec.left)
-        spec.centre = false;
+    if (convSpec.left)
+        convSpec.centre = false;
 }
 
 // Digits of v in the base, written backwards into the end of `buffer`; returns them as a view.
@@ -145,13 +145,13 @@ std::string_view digitsOf(uint32_t v, unsigned base, bool upper, char (&buffer)[
     return std::string_view(p, size_t(end - p));
 }
 
-void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
-    char conv = spec.conversion;
+void formatInteger(FormatWriter &out, const ConversionSpec &convSpec, int32_t raw) {
+    char conv = convSpec.conversion;
     bool isSigned = conv == 'd' || conv == 'i';
     uint32_t bits = uint32_t(raw);
-    if (spec.sizeBytes == 2)
+    if (convSpec.sizeBytes == 2)
         bits = isSigned ? uint32_t(int32_t(int16_t(bits))) : (bits & 0xFFFFu);
-    else if (spec.sizeBytes == 1)
+    else if (convSpec.sizeBytes == 1)
         bits = isSigned ? uint32_t(int32_t(int8_t(bits))) : (bits & 0xFFu);
 
     std::string_view prefix;
@@ -161,9 +161,9 @@ void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
         if (v < 0) {
             prefix = "-";
             magnitude = 0u - bits;
-        } else if (spec.plus) {
+        } else if (convSpec.plus) {
             prefix = "+";
-        } else if (spec.space) {
+        } else if (convSpec.space) {
             prefix = " ";
         }
     }
@@ -177,27 +177,27 @@ void formatInteger(FormatWriter &out, const ConversionSpec &spec, int32_t raw) {
 
     char buffer[40];
     std::string_view digits;
-    if (spec.precision != 0 || magnitude != 0)
+    if (convSpec.precision != 0 || magnitude != 0)
         digits = digitsOf(magnitude, base, conv == 'X', buffer);
-    int64_t zeros = spec.precision > int32_t(digits.size()) ? spec.precision - int64_t(digits.size()) : 0;
-    if (spec.alternate && conv == 'o' && zeros == 0 && (digits.empty() || digits[0] != '0'))
+    int64_t zeros = convSpec.precision > int32_t(digits.size()) ? convSpec.precision - int64_t(digits.size()) : 0;
+    if (convSpec.alternate && conv == 'o' && zeros == 0 && (digits.empty() || digits[0] != '0'))
         zeros = 1; // the alternate form's leading zero
-    if (spec.alternate && magnitude != 0 && (conv == 'x' || conv == 'X'))
+    if (convSpec.alternate && magnitude != 0 && (conv == 'x' || conv == 'X'))
         prefix = conv == 'x' ? "0x" : "0X"; // unsigned conversions have no sign
-    out.field(spec, prefix, digits, spec.precision < 0, zeros);
+    out.field(convSpec, prefix, digits, convSpec.precision < 0, zeros);
 }
 
-std::string hostFloatText(const ConversionSpec &spec, double v) {
+std::string hostFloatText(const ConversionSpec &convSpec, double v) {
     std::string fmt = "%";
-    if (spec.plus)
+    if (convSpec.plus)
         fmt += '+';
-    if (spec.space)
+    if (convSpec.space)
         fmt += ' ';
-    if (spec.alternate)
+    if (convSpec.alternate)
         fmt += '#';
     fmt += ".*";
-    fmt += spec.conversion;
-    int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxFloatPrecision);
+    fmt += convSpec.conversion;
+    int precision = convSpec.precision < 0 ? 6 : std::min(convSpec.precision, kMaxFloatPrecision);
     int needed = std::snprintf(nullptr, 0, fmt.c_str(), precision, v);
     if (needed <= 0)
         return {};
@@ -207,25 +207,25 @@ std::string hostFloatText(const ConversionSpec &spec, double v) {
 }
 
 // Centres the text on its decimal point: as many characters before the point as after it, the odd one after.
-void centreOnPoint(FormatWriter &out, const ConversionSpec &spec, const std::string &body) {
+void centreOnPoint(FormatWriter &out, const ConversionSpec &convSpec, const std::string &body) {
     size_t point = body.find('.');
     if (point == std::string::npos) {
-        out.field(spec, {}, body, false);
+        out.field(convSpec, {}, body, false);
         return;
     }
     int64_t before = int64_t(point), after = int64_t(body.size() - point - 1);
-    int64_t side = (int64_t(spec.width) - 1) / 2;
+    int64_t side = (int64_t(convSpec.width) - 1) / 2;
     int64_t leftPad = std::max<int64_t>(0, side - before);
-    int64_t rightPad = std::max<int64_t>(0, int64_t(spec.width) - 1 - side - after);
+    int64_t rightPad = std::max<int64_t>(0, int64_t(convSpec.width) - 1 - side - after);
     out.pad(' ', leftPad);
     out.text(body);
     out.pad(' ', rightPad);
 }
 
-void formatFloat(FormatWriter &out, const ConversionSpec &spec, double v) {
-    std::string body = hostFloatText(spec, v);
-    if (spec.centre && spec.centrePoint) {
-        centreOnPoint(out, spec, body);
+void formatFloat(FormatWriter &out, const ConversionSpec &convSpec, double v) {
+    std::string body = hostFloatText(convSpec, v);
+    if (convSpec.centre && convSpec.centrePoint) {
+        centreOnPoint(out, convSpec, body);
         return;
     }
     std::string_view prefix;
@@ -234,13 +234,13 @@ void formatFloat(FormatWriter &out, const ConversionSpec &spec, double v) {
         prefix = rest.substr(0, 1);
         rest.remove_prefix(1);
     }
-    out.field(spec, prefix, rest, std::isfinite(v));
+    out.field(convSpec, prefix, rest, std::isfinite(v));
 }
 
-void formatPointer(FormatWriter &out, const ConversionSpec &spec, uint32_t address) {
+void formatPointer(FormatWriter &out, const ConversionSpec &convSpec, uint32_t address) {
     char buffer[40];
     std::string_view digits = digitsOf(address, 16, true, buffer);
-    out.field(spec, {}, digits, false, 8 - int64_t(digits.size()));
+    out.field(convSpec, {}, digits, false, 8 - int64_t(digits.size()));
 }
 
 } // namespace
@@ -305,12 +305,12 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
         if (i >= f.size())
             break;
         ++i; // the '%'
-        ConversionSpec spec;
-        parseSpec(f, i, spec, args);
+        ConversionSpec convSpec;
+        parseSpec(f, i, convSpec, args);
         if (i >= f.size())
             break;
-        spec.conversion = f[i++];
-        switch (spec.conversion) {
+        convSpec.conversion = f[i++];
+        switch (convSpec.conversion) {
         case '%':
             out.text("%", 1);
             break;
@@ -321,37 +321,37 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
         case 'x':
         case 'X':
         case 'b':
-            formatInteger(out, spec, args.nextInt());
+            formatInteger(out, convSpec, args.nextInt());
             break;
         case 'c': {
             char c = char(args.nextInt());
-            out.field(spec, {}, std::string_view(&c, 1), false);
+            out.field(convSpec, {}, std::string_view(&c, 1), false);
             break;
         }
         case 's': {
             SafePointer p = args.nextPointer();
             if (p.address == 0)
                 break;
-            size_t limit = spec.precision < 0 ? size_t(kMaxField) : size_t(spec.precision);
-            out.field(spec, {}, args.textAt(p, limit), false);
+            size_t limit = convSpec.precision < 0 ? size_t(kMaxField) : size_t(convSpec.precision);
+            out.field(convSpec, {}, args.textAt(p, limit), false);
             break;
         }
         case 'p':
-            formatPointer(out, spec, args.nextPointer().address);
+            formatPointer(out, convSpec, args.nextPointer().address);
             break;
         case 'n':
-            args.storeCount(args.nextPointer(), int32_t(std::min<int64_t>(out.count(), INT32_MAX)), spec.sizeBytes);
+            args.storeCount(args.nextPointer(), int32_t(std::min<int64_t>(out.count(), INT32_MAX)), convSpec.sizeBytes);
             break;
         case 'e':
         case 'E':
         case 'f':
         case 'g':
         case 'G':
-            formatFloat(out, spec, args.nextDouble());
+            formatFloat(out, convSpec, args.nextDouble());
             break;
         default:
             // An unknown conversion is printed and the rest of the format copied as it stands.
-            out.text(&spec.conversion, 1);
+            out.text(&convSpec.conversion, 1);
             out.text(f.data() + i, f.size() - i);
             return out.count();
         }

@@ -137,10 +137,10 @@ private:
     bool parameterList(Declarator::Suffix &suffix);
     TypeNode *buildType(const Declarator &d, TypeNode *base);
     TypeNode *typeName(bool &ok);
-    void initDeclarator(DeclSpec &spec, Declarator &d, CodeBlock &out);
-    void functionDefinition(DeclSpec &spec, Declarator &d, TypeNode *type);
-    Symbol *declareFunction(DeclSpec &spec, const std::string &name, TypeNode *type, int declLine, bool defining);
-    Symbol *declareVariable(DeclSpec &spec, const std::string &name, TypeNode *type, int declLine);
+    void initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &out);
+    void functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNode *type);
+    Symbol *declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine, bool defining);
+    Symbol *declareVariable(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine);
     void atAddress(Symbol *sym, CodeBlock &out);
     void localInitialiser(Symbol *sym, CodeBlock &out);
     void staticInitialiser(Symbol *sym);

@@ -33,8 +33,8 @@ uint32_t roundUp(uint32_t v, uint32_t alignment) {
 } // namespace
 
 void ScriptParser::declaration(CodeBlock &out) {
-    DeclSpec spec = specifiers(true);
-    if (!spec.ok) {
+    DeclSpec declSpec = specifiers(true);
+    if (!declSpec.ok) {
         skipTo(';');
         return;
     }
@@ -48,7 +48,7 @@ void ScriptParser::declaration(CodeBlock &out) {
             skipTo(';');
             return;
         }
-        TypeNode *type = buildType(d, spec.type);
+        TypeNode *type = buildType(d, declSpec.type);
         if (type && isFunctionKind(type->kind) && peek() == '{') {
             if (function_ || level_ > 1) {
                 error("Illegal function definition in " + (function_ ? function_->name : std::string()));
@@ -65,10 +65,10 @@ void ScriptParser::declaration(CodeBlock &out) {
                 core_.diagnostics.endRecovery();
                 return;
             }
-            functionDefinition(spec, d, type);
+            functionDefinition(declSpec, d, type);
             return;
         }
-        initDeclarator(spec, d, out);
+        initDeclarator(declSpec, d, out);
         TokenKind t = next();
         if (t == ',')
             continue;
@@ -84,16 +84,16 @@ void ScriptParser::declaration(CodeBlock &out) {
 }
 
 DeclSpec ScriptParser::specifiers(bool allowStorage) {
-    DeclSpec spec;
-    spec.line = line();
+    DeclSpec declSpec;
+    declSpec.line = line();
     enum { None, Void, Char, Int, Float, Double } basicType = None;
     TypeNode *named = nullptr;
     int shorts = 0, longs = 0, sign = 0;
     bool any = false;
     auto invalid = [&](const char *message) {
-        if (spec.ok)
+        if (declSpec.ok)
             error(message);
-        spec.ok = false;
+        declSpec.ok = false;
     };
     for (bool more = true; more;) {
         TokenKind t = next();
@@ -105,9 +105,9 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
         case TokKwTypedef:
             if (!allowStorage)
                 invalid("Illegal storage class usage");
-            else if (spec.storage != StorageClass::None)
+            else if (declSpec.storage != StorageClass::None)
                 invalid("invalid specification");
-            spec.storage = storageOf(t);
+            declSpec.storage = storageOf(t);
             break;
         case TokKwVoid:
         case TokKwChar:
@@ -139,7 +139,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
             sign = t == TokKwSigned ? 1 : 2;
             break;
         case TokKwConst:
-            spec.isConst = true;
+            declSpec.isConst = true;
             break;
         case TokKwVolatile:
             break;
@@ -208,14 +208,14 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
             break;
         }
         type = basic(kind);
-        spec.hasType = basicType != None || shorts || longs || sign;
+        declSpec.hasType = basicType != None || shorts || longs || sign;
     }
     if (named)
-        spec.hasType = true;
-    if (spec.isConst)
+        declSpec.hasType = true;
+    if (declSpec.isConst)
         type = core_.types.withFlags(type, kTypeReadOnly);
-    spec.type = type;
-    return spec;
+    declSpec.type = type;
+    return declSpec;
 }
 
 TypeNode *ScriptParser::structOrUnion(bool isUnion) {
@@ -627,18 +627,18 @@ TypeNode *ScriptParser::buildType(const Declarator &d, TypeNode *base) {
 }
 
 TypeNode *ScriptParser::typeName(bool &ok) {
-    DeclSpec spec = specifiers(false);
-    ok = spec.ok;
+    DeclSpec declSpec = specifiers(false);
+    ok = declSpec.ok;
     Declarator d;
     if (!declarator(d, true)) {
         ok = false;
-        return spec.type;
+        return declSpec.type;
     }
     if (!d.symbolName().empty()) {
         error("Abstract declaration error");
         ok = false;
     }
-    return buildType(d, spec.type);
+    return buildType(d, declSpec.type);
 }
 
 int32_t ScriptParser::takeFrameCell() {
@@ -708,7 +708,7 @@ Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
     return s;
 }
 
-Symbol *ScriptParser::declareVariable(DeclSpec &spec, const std::string &name, TypeNode *type, int declLine) {
+Symbol *ScriptParser::declareVariable(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine) {
     Symbol *existing = core_.symbols.lookupAtLevel(kOrdinaryNamespace, name, level_);
     if (existing && existing->isParameter && function_) {
         error(" Redeclaration of parameter `" + name + "'\n");
@@ -721,22 +721,22 @@ Symbol *ScriptParser::declareVariable(DeclSpec &spec, const std::string &name, T
         return existing;
     Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
     s->type = type;
-    s->storageClass = spec.storage;
+    s->storageClass = declSpec.storage;
     s->inputName = inputName();
-    s->fileStatic = level_ == 1 && spec.storage == StorageClass::Static;
+    s->fileStatic = level_ == 1 && declSpec.storage == StorageClass::Static;
     s->line = declLine;
     return s;
 }
 
-void ScriptParser::initDeclarator(DeclSpec &spec, Declarator &d, CodeBlock &out) {
+void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &out) {
     std::string name = d.symbolName();
     int declLine = d.symbolLine();
-    TypeNode *type = buildType(d, spec.type);
+    TypeNode *type = buildType(d, declSpec.type);
     if (name.empty()) {
         error("Declarator error");
         return;
     }
-    if (spec.storage == StorageClass::Typedef) {
+    if (declSpec.storage == StorageClass::Typedef) {
         Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
         s->type = type;
         s->storageClass = StorageClass::Typedef;
@@ -751,7 +751,7 @@ void ScriptParser::initDeclarator(DeclSpec &spec, Declarator &d, CodeBlock &out)
         return;
     }
     if (isFunctionKind(type->kind)) {
-        declareFunction(spec, name, type, declLine, false);
+        declareFunction(declSpec, name, type, declLine, false);
         if (peek() == '=') {
             next();
             error("Illegal initialisation");
@@ -761,7 +761,7 @@ void ScriptParser::initDeclarator(DeclSpec &spec, Declarator &d, CodeBlock &out)
         return;
     }
     if (level_ == 1 && !function_ &&
-        (spec.storage == StorageClass::Auto || spec.storage == StorageClass::Register)) {
+        (declSpec.storage == StorageClass::Auto || declSpec.storage == StorageClass::Register)) {
         error("Illegal storage class usage");
         return;
     }
@@ -775,7 +775,7 @@ void ScriptParser::initDeclarator(DeclSpec &spec, Declarator &d, CodeBlock &out)
         error("Declaration error");
         return;
     }
-    Symbol *s = declareVariable(spec, name, type, declLine);
+    Symbol *s = declareVariable(declSpec, name, type, declLine);
     if (!s)
         return;
     if (t == '@') {

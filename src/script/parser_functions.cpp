@@ -8,9 +8,9 @@
 
 namespace tessary {
 
-Symbol *ScriptParser::declareFunction(DeclSpec &spec, const std::string &name, TypeNode *type, int declLine,
+Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine,
                                       bool defining) {
-    (void)spec;
+    (void)declSpec;
     Symbol *existing = core_.symbols.lookupAtLevel(kOrdinaryNamespace, name, 1);
     if (existing && existing->functionId >= 0) {
         ScriptFunction *f = core_.vm.function(existing->functionId);
@@ -65,10 +65,10 @@ Symbol *ScriptParser::declareFunction(DeclSpec &spec, const std::string &name, T
     return s;
 }
 
-void ScriptParser::functionDefinition(DeclSpec &spec, Declarator &d, TypeNode *type) {
+void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNode *type) {
     std::string name = d.symbolName();
     int defLine = d.symbolLine();
-    Symbol *fn = declareFunction(spec, name, type, defLine, true);
+    Symbol *fn = declareFunction(declSpec, name, type, defLine, true);
     next(); // '{'
     if (!fn) {
         int depth = 1;
