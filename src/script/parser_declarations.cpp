@@ -8,6 +8,12 @@
 namespace tessary {
 
 namespace {
+// The engine's own texts for a repeated specifier category and for an impossible basic-type combination.
+constexpr const char *kRepeatedSpecifier = "invalid specification";
+constexpr const char *kImpossibleTypeCombination = "invalid type specification";
+}  // namespace
+
+namespace {
 
 StorageClass storageOf(TokenKind t) {
     switch (int(t)) {
@@ -106,7 +112,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
             if (!allowStorage)
                 invalid("Illegal storage class usage");
             else if (declSpec.storage != StorageClass::None)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             declSpec.storage = storageOf(t);
             break;
         case TokKwVoid:
@@ -115,7 +121,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
         case TokKwFloat:
         case TokKwDouble:
             if (basicType != None || named)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             basicType = t == TokKwVoid    ? Void
                         : t == TokKwChar  ? Char
                         : t == TokKwInt   ? Int
@@ -124,18 +130,18 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
             break;
         case TokKwShort:
             if (shorts || longs)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             shorts = 1;
             break;
         case TokKwLong:
             if (shorts || longs >= 2)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             ++longs;
             break;
         case TokKwSigned:
         case TokKwUnsigned:
             if (sign)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             sign = t == TokKwSigned ? 1 : 2;
             break;
         case TokKwConst:
@@ -147,7 +153,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
         case TokKwUnion:
         case TokKwEnum: {
             if (basicType != None || named)
-                invalid("invalid specification");
+                invalid(kRepeatedSpecifier);
             TypeNode *nt = t == TokKwEnum ? enumSpecifier() : structOrUnion(t == TokKwUnion);
             if (!named)
                 named = nt;
@@ -173,7 +179,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
     (void)any;
     TypeKind kind = TypeKind::Int;
     TypeNode *type = nullptr;
-    auto impossible = [&]() { invalid("invalid type specification"); };
+    auto impossible = [&]() { invalid(kImpossibleTypeCombination); };
     if (named) {
         if (shorts || longs || sign)
             impossible();

@@ -80,23 +80,6 @@ uint16_t pointerCompareOpcode(int op) {
     }
 }
 
-bool compareValues(int op, double a, double b) {
-    switch (op) {
-    case '<':
-        return a < b;
-    case TokLessEqual:
-        return a <= b;
-    case '>':
-        return a > b;
-    case TokGreaterEqual:
-        return a >= b;
-    case TokEqual:
-        return a == b;
-    default:
-        return a != b;
-    }
-}
-
 template <typename T> bool compareInts(int op, T a, T b) {
     switch (op) {
     case '<':
@@ -181,7 +164,7 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
     if (isComparison(op)) {
         bool v;
         if (f == Family::Double)
-            v = compareValues(op, constantAsDouble(left), constantAsDouble(right));
+            v = compareInts<double>(op, constantAsDouble(left), constantAsDouble(right));
         else if (f == Family::Unsigned)
             v = compareInts<uint32_t>(op, left.constant.u, right.constant.u);
         else
