@@ -53,44 +53,48 @@ bool readExecutableDataTrailer(SDL_RWops *stream, ExecutableDataTrailer &trailer
            int64_t(trailer.tablePosition) <= trailerStart;
 }
 
-bool loadContainer(RWopsPtr stream, EmbeddedGameHost &host) {
-    if (!hasContainerTrailer(stream.get())) return false;
+LoadResult loadContainer(RWopsPtr stream, EmbeddedGameHost &host) {
+    if (!hasContainerTrailer(stream.get())) return LoadResult::failure("Not a game: no container trailer");
     host.setEmbedded(true);
     ExecutableDataTrailer trailer;
     int64_t size = 0;
-    if (!readExecutableDataTrailer(stream.get(), trailer, size)) return false;
+    if (!readExecutableDataTrailer(stream.get(), trailer, size))
+        return LoadResult::failure("Corrupt container trailer");
 
     ResourceArchive &archive = host.resourceArchive();
-    if (SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET) != int(trailer.archivePosition)) return false;
-    if (!archive.loadArchive(stream)) return false;
+    if (SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET) != int(trailer.archivePosition))
+        return LoadResult::failure("Resource archive outside the file");
+    if (!archive.loadArchive(stream)) return LoadResult::failure(std::string("Corrupt resource archive: ") + SDL_GetError());
     // An older archive leaves the stream with us; the archive keeps it open all the same.
     if (stream) archive.keepContainerStream(std::move(stream));
     SDL_RWops *rw = archive.ownedStream();
 
-    SDL_ClearError();
     int gameStart = SDL_RWtell(rw);
-    if (gameStart < 0 || !host.loadGameData(rw, uint32_t(gameStart))) {
+    LoadResult game = gameStart < 0 ? LoadResult::failure("No game file after the archive")
+                                    : host.loadGameData(rw, uint32_t(gameStart));
+    if (!game) {
         archive.unload();
-        return false;
+        return game;
     }
     host.enterGameMode();
     setWindowIcon(archive);
 
     SDL_ClearError();
     auto lock = lockContainerStream();
-    if (SDL_RWseek(rw, int(trailer.tablePosition), RW_SEEK_SET) != int(trailer.tablePosition)) return false;
-    if (readU32(rw) == 0) return true;
+    if (SDL_RWseek(rw, int(trailer.tablePosition), RW_SEEK_SET) != int(trailer.tablePosition))
+        return LoadResult::failure("Embedded file table outside the file");
+    if (readU32(rw) == 0) return LoadResult::success();
     std::vector<EmbeddedFileEntry> entries;
     uint32_t tableEnd = uint32_t(size - kTrailerSize);
     if (!readEmbeddedFileTable(rw, trailer.tablePosition, tableEnd, trailer.filesBase, entries)) {
         SDL_SetError("Corrupt embedded file table");
-        return false;
+        return LoadResult::failure("Corrupt embedded file table");
     }
     registerEmbeddedFiles(rw, trailer.filesBase, std::move(entries));
-    return true;
+    return LoadResult::success();
 }
 
-bool loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
+LoadResult loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
     SDL_ClearError();
     RtString name = programName;
     int32_t dot = name.findLast('.');
@@ -98,7 +102,7 @@ bool loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
         name = RtString();
     else if (dot > 0)
         name = name.substring(0, dot);
-    if (name.empty()) return true;
+    if (name.empty()) return LoadResult::success();
     RtString directory = host.programDirectory();
     RtString base = directory.empty() ? name : directory + "\\" + name;
 
@@ -111,7 +115,7 @@ bool loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
         rw = openDataFile(base, "rb");
         SDL_ClearError();
     }
-    if (!rw) return true;
+    if (!rw) return LoadResult::success();
     return loadContainer(RWopsPtr(rw), host);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/load_result.h"
 #include "data/rt_string.h"
 #include "data/stream.h"
 
@@ -38,19 +39,19 @@ public:
     virtual ResourceArchive &resourceArchive() = 0;
     // Loads the game file at the stream's position; positions inside it count from `baseOffset`.
     // The stream stays open (the archive owns it) for reading records on demand.
-    virtual bool loadGameData(SDL_RWops *stream, uint32_t baseOffset) = 0;
+    virtual LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset) = 0;
     // Switches to game mode with the loaded game's video mode.
     virtual void enterGameMode() = 0;
 };
 
 // Looks for the game beside the program: NAME.dat, then NAME.exe, then NAME, where NAME is
 // `programName` without its extension, in the host's program directory. True with nothing loaded
-// when none of them exists; false when the file found is not a container or its game does not load.
-bool loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host);
+// when none of them exists; a failure when the file found is not a container or its game does not load.
+LoadResult loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host);
 
 // Loads a container from an open stream (the stream is consumed either way): archive, game file,
 // window icon and embedded file table.
-bool loadContainer(RWopsPtr stream, EmbeddedGameHost &host);
+LoadResult loadContainer(RWopsPtr stream, EmbeddedGameHost &host);
 
 // The binary resource whose bytes are the window icon, as a BMP image.
 inline constexpr const char *kGameIconName = "tsy Game Icon";

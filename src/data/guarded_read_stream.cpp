@@ -11,7 +11,7 @@ struct GuardedReadStreamOps {
         int got = SDL_RWread(s->inner_, ptr, size, maxnum);
         if (got < maxnum && size > 0 && maxnum > 0 && !s->truncated_) {
             s->truncated_ = true;
-            SDL_SetError("Unexpected end of game data");
+            s->noteReason("Unexpected end of game data");
         }
         return got < 0 ? 0 : got;
     }
@@ -47,8 +47,15 @@ bool GuardedReadStream::countFits(uint64_t count, uint64_t minBytesEach, const c
 }
 
 void GuardedReadStream::fail(const char *message) {
-    if (!failed_ && !truncated_) SDL_SetError("%s", message);
+    noteReason(message);
     failed_ = true;
+}
+
+void GuardedReadStream::noteReason(const char *message) {
+    // The first failure is the one that explains the others.
+    if (!reason_.empty()) return;
+    reason_ = message;
+    SDL_SetError("%s", message);
 }
 
 }  // namespace tessary

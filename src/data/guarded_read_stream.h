@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tessary {
 
@@ -19,26 +20,31 @@ public:
 
     SDL_RWops *rw() const { return rw_; }
     SDL_RWops *inner() const { return inner_; }
-    // A read came back short; the SDL error string says so.
+    // A read came back short; reason() says so.
     bool truncated() const { return truncated_; }
     // The size of the inner stream, measured once when the guard was made.
     int64_t size() const { return size_; }
     int64_t position() const;
     int64_t remaining() const;
     // True when `count` items of at least `minBytesEach` bytes can still be in the stream; otherwise
-    // sets the SDL error `what` and marks the stream as failed.
+    // records `what` as the reason and marks the stream as failed.
     bool countFits(uint64_t count, uint64_t minBytesEach, const char *what);
-    // Marks the read as failed with an SDL error; for checks the readers make themselves.
+    // Marks the read as failed; for checks the readers make themselves.
     void fail(const char *message);
     bool failed() const { return truncated_ || failed_; }
+    // Why the read failed: the first failure's message, empty while none has happened. It is also
+    // set as the SDL error for callers that only see SDL's.
+    const std::string &reason() const { return reason_; }
 
 private:
     friend struct GuardedReadStreamOps;
+    void noteReason(const char *message);
     SDL_RWops *inner_;
     SDL_RWops *rw_;
     int64_t size_ = 0;
     bool truncated_ = false;
     bool failed_ = false;
+    std::string reason_;
 };
 
 }  // namespace tessary

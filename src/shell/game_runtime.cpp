@@ -1,12 +1,11 @@
 #include "shell/game_runtime.h"
 
-#include <SDL/SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
 #include "data/game_clock.h"
+#include "game/null_systems.h"
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/view_scroll.h"
@@ -16,9 +15,6 @@ namespace tessary {
 namespace {
 
 GameRuntime *currentRuntime = nullptr;
-constexpr int kAudioBufferSamples = 512;
-constexpr int kFullVolume = 128;
-constexpr Uint8 kCentrePan = 255;
 constexpr int kTableSize = 64;
 constexpr int kLoadLimit = 60;
 
@@ -34,9 +30,9 @@ GameRuntime::GameRuntime(RuntimeSystems systems)
     : actorSystem_(std::move(systems.actors)), scriptSystem_(std::move(systems.scripts)),
       soundSystem_(std::move(systems.sounds)), variables_(kTableSize, kLoadLimit), timers_(kTableSize, kLoadLimit),
       fixedKeyRemap_(kTableSize, kLoadLimit), runtimeKeyRemap_(kTableSize, kLoadLimit) {
-    if (!actorSystem_) actorSystem_ = std::make_unique<ActorSystem>();
-    if (!scriptSystem_) scriptSystem_ = std::make_unique<GameScriptSystem>();
-    if (!soundSystem_) soundSystem_ = std::make_unique<SoundSystem>();
+    if (!actorSystem_) actorSystem_ = std::make_unique<NullActorSystem>();
+    if (!scriptSystem_) scriptSystem_ = std::make_unique<NullScriptSystem>();
+    if (!soundSystem_) soundSystem_ = std::make_unique<NullSoundSystem>();
     actorSystem_->attach(*this);
     scriptSystem_->attach(*this);
     restoreDefaultKeyRemap();
@@ -59,12 +55,9 @@ void GameRuntime::openAudio(const GameSettings &wanted) {
     bool changed = !audioConfigured_ || wanted.audioFrequency != settings_.audioFrequency ||
                    wanted.stereo != settings_.stereo || wanted.mixingChannels != settings_.mixingChannels;
     if (!changed) return;
-    if (audioOpen_) Mix_CloseAudio();
-    audioOpen_ = Mix_OpenAudio(wanted.audioFrequency, AUDIO_S16LSB, wanted.stereo ? 2 : 1, kAudioBufferSamples) == 0;
-    if (audioOpen_) Mix_AllocateChannels(wanted.mixingChannels);
+    audioOpen_ = soundSystem_->openDevice(wanted);
     audioConfigured_ = true;
     ++audioOpenCount_;
-    SDL_ClearError();
 }
 
 void GameRuntime::applySettings(const GameSettings &settings) {
@@ -133,7 +126,7 @@ void GameRuntime::restoreDefaultKeyRemap() {
 void GameRuntime::setGameMode(bool on, bool changeVideoMode) {
     if (paused_ && !suspended_) {
         gameClock().unfreeze();
-        SDL_PauseAudio(0);
+        soundSystem_->pauseAll(false);
         paused_ = false;
     }
     firstFrameDrawn_ = false;
@@ -176,7 +169,7 @@ void GameRuntime::stopGameMode(bool changeVideoMode) {
     indexes_.clearDestroyedFlags();
     if (audioOpen_) {
         soundSystem_->freeSoundsAndMusic();
-        resetChannels();
+        soundSystem_->resetChannels();
     }
     if (changeVideoMode) {
         setVideoMode(windowWidthBeforeGame_, windowHeightBeforeGame_, false);
@@ -206,13 +199,6 @@ void GameRuntime::destroyAllActors() {
         }
     }
     destroyingActors_ = false;
-}
-
-void GameRuntime::resetChannels() {
-    Mix_VolumeMusic(kFullVolume);
-    Mix_Volume(-1, kFullVolume);
-    int channels = Mix_AllocateChannels(-1);
-    for (int channel = 0; channel < channels; ++channel) Mix_SetPanning(channel, kCentrePan, kCentrePan);
 }
 
 void GameRuntime::destroyActorNow(ActorSerial actor) {
@@ -294,16 +280,15 @@ void GameRuntime::runDeferredOperations() {
 }
 
 void GameRuntime::performOperation(const DeferredOperation &op) {
-    namespace code = deferred_code;
     if (op.codeA != op.codeB) {
         actorSystem_->operationEntryPoint(op);
         return;
     }
-    switch (op.codeA) {
-    case code::kDestroy: destroyActorNow(op.actor); break;
-    case code::kLeaveCollisionSet: registry_.removeFromCollisionSet(op.actor); break;
-    case code::kStartProcessing: registry_.startProcessing(op.actor); break;
-    case code::kStopProcessing: registry_.stopProcessing(op.actor); break;
+    switch (DeferredCode(op.codeA)) {
+    case DeferredCode::destroy: destroyActorNow(op.actor); break;
+    case DeferredCode::leaveCollisionSet: registry_.removeFromCollisionSet(op.actor); break;
+    case DeferredCode::startProcessing: registry_.startProcessing(op.actor); break;
+    case DeferredCode::stopProcessing: registry_.stopProcessing(op.actor); break;
     default: actorSystem_->operationEntryPoint(op); break;
     }
 }
@@ -382,11 +367,11 @@ void GameRuntime::runFrame() {
 void GameRuntime::pauseGame(bool on) {
     if (on && !paused_) {
         gameClock().freeze();
-        SDL_PauseAudio(1);
+        soundSystem_->pauseAll(true);
         paused_ = true;
     } else if (!on && paused_ && !suspended_) {
         gameClock().unfreeze();
-        SDL_PauseAudio(0);
+        soundSystem_->pauseAll(false);
         paused_ = false;
     }
 }
@@ -395,13 +380,13 @@ void GameRuntime::suspendGame(bool on) {
     if (on && !suspended_) {
         if (!gameClock().frozen()) {
             gameClock().freeze();
-            SDL_PauseAudio(1);
+            soundSystem_->pauseAll(true);
         }
         suspended_ = true;
     } else if (!on && suspended_) {
         if (!paused_) {
             gameClock().unfreeze();
-            SDL_PauseAudio(0);
+            soundSystem_->pauseAll(false);
         }
         suspended_ = false;
     }

@@ -13,12 +13,16 @@
 #include "data/game_file_index.h"
 #include "data/game_settings.h"
 #include "data/keyed_table.h"
+#include "data/load_result.h"
 #include "data/rt_string.h"
 #include "data/stream.h"
-#include "shell/actor_registry.h"
-#include "shell/deferred_operations.h"
+#include "game/actor_registry.h"
+#include "game/actor_system.h"
+#include "game/deferred_operations.h"
+#include "game/game_services.h"
+#include "game/script_system.h"
+#include "game/sound_system.h"
 #include "shell/frame_signal.h"
-#include "shell/runtime_systems.h"
 
 namespace tessary {
 
@@ -38,7 +42,7 @@ struct RuntimeSystems {
     std::unique_ptr<SoundSystem> sounds;
 };
 
-class GameRuntime {
+class GameRuntime final : public GameServices {
 public:
     // SDL user events: a request to load another game, and an outside request to resume.
     static constexpr Uint8 kLoadGameEventType = SDL_USEREVENT + 1;
@@ -47,7 +51,7 @@ public:
 
     // Missing systems are replaced by ones that stand for a game without them.
     explicit GameRuntime(RuntimeSystems systems = {});
-    ~GameRuntime();
+    ~GameRuntime() override;
     GameRuntime(const GameRuntime &) = delete;
     GameRuntime &operator=(const GameRuntime &) = delete;
 
@@ -63,75 +67,61 @@ public:
     // Events and the frame. False ends the main loop.
     bool handleEvent(const SDL_Event &event);
     void runFrame();
-    // Appends to the queue run at the start of the next frame; false when the operation is dropped.
-    bool postActorOperation(const DeferredOperation &operation);
+    bool postActorOperation(const DeferredOperation &operation) override;
     void pauseGame(bool on);
     void suspendGame(bool on);
 
-    // Loading. Both replace the current game; failures are as the game file's rules give them.
-    bool loadGameData(SDL_RWops *stream, uint32_t baseOffset);
-    bool loadGameFile(const RtString &path);
+    // Loading. Both replace the current game; a failure says why.
+    LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset);
+    LoadResult loadGameFile(const RtString &path);
     void unloadGame();
     void resetToEmptyGame();
-    // Forgets the container stream before its owner closes it (a game switch replaces the archive).
-    void forgetGameStream() { gameStream_ = nullptr; }
 
-    // Lookups.
-    ActorSerial findActor(const RtString &name, bool searchStarted, bool allowDestroyed, bool create);
-    const GameFileIndexes &indexes() const { return indexes_; }
-    bool markDestroyed(const RtString &key) { return indexes_.markDestroyed(key); }
-    ActorRegistry &actors() { return registry_; }
-    ActorSerial viewActor() const { return view_; }
-    ActorSerial axisActor() const { return axis_; }
-    // The actor model registers the view here when it makes one.
-    void setViewActor(ActorSerial view) { view_ = view; }
-    int screenWidth() const;
-    int screenHeight() const;
+    // What the game layers use (GameServices).
+    ActorSerial findActor(const RtString &name, bool searchStarted, bool allowDestroyed, bool create) override;
+    ActorRegistry &actors() override { return registry_; }
+    ActorSerial viewActor() const override { return view_; }
+    ActorSerial axisActor() const override { return axis_; }
+    void setViewActor(ActorSerial view) override { view_ = view; }
+    bool destroyingActors() const override { return destroyingActors_; }
+    const GameSettings &settings() const override { return settings_; }
+    uint32_t formatVersion() const override { return formatVersion_; }
+    const GameFileIndexes &indexes() const override { return indexes_; }
+    bool markDestroyed(const RtString &key) override { return indexes_.markDestroyed(key); }
+    const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
+    const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
+    int32_t nextDepth() const override { return nextDepth_; }
+    void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
+    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const override { return fixedKeyRemap_; }
+    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() override { return runtimeKeyRemap_; }
+    uint32_t lastKey() const override { return lastKey_; }
+    void setLastKey(uint32_t key) override { lastKey_ = key; }
+    bool gameMode() const override { return gameMode_; }
+    bool embedded() const override { return embedded_; }
+    bool paused() const override { return paused_; }
+    bool firstFrameDrawn() const override { return firstFrameDrawn_; }
+    int screenWidth() const override;
+    int screenHeight() const override;
+    uint32_t frameCounter() const override { return frameCounter_; }
+    int realFps() const override { return realFps_; }
+    uint32_t frameInterval() const override { return frameInterval_; }
+    int mouseX() const override { return mouseX_; }
+    int mouseY() const override { return mouseY_; }
+    GameScriptSystem &scriptSystem() override { return *scriptSystem_; }
+    SoundSystem &soundSystem() override { return *soundSystem_; }
 
-    // The loaded game's data.
-    uint32_t formatVersion() const { return formatVersion_; }
+    // What the shell itself uses.
     SDL_RWops *gameStream() const { return gameStream_; }
-    const std::vector<ActorVariableDeclaration> &actorVariables() const { return actorVariables_; }
-    const std::vector<RegionRecord> &regions() const { return regions_; }
-    const std::vector<GlobalCodeItem> &globalCode() const { return globalCode_; }
-    const KeyedTable<RtString, GameVariableRecord> &gameVariables() const { return variables_; }
-    const KeyedTable<RtString, TimerRecord> &timers() const { return timers_; }
-    int32_t nextDepth() const { return nextDepth_; }
-    void setNextDepth(int32_t depth) { nextDepth_ = depth; }
-
-    // Key remapping: the game's pairs over the defaults, and the pairs scripts set while it runs.
-    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const { return fixedKeyRemap_; }
-    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() { return runtimeKeyRemap_; }
-    uint32_t lastKey() const { return lastKey_; }
-    void setLastKey(uint32_t key) { lastKey_ = key; }
-
-    const GameSettings &settings() const { return settings_; }
     EventRoutes &eventRoutes() { return routes_; }
-    ActorSystem &actorSystem() { return *actorSystem_; }
-    GameScriptSystem &scriptSystem() { return *scriptSystem_; }
-
-    bool gameMode() const { return gameMode_; }
-    bool embedded() const { return embedded_; }
     void setEmbedded(bool on) { embedded_ = on; }
-    bool paused() const { return paused_; }
     bool suspended() const { return suspended_; }
-    bool audioOpen() const { return audioOpen_; }
     // How many times the audio device has been opened: settings that keep the audio leave it alone.
     uint32_t audioOpenCount() const { return audioOpenCount_; }
-    bool firstFrameDrawn() const { return firstFrameDrawn_; }
-    bool destroyingActors() const { return destroyingActors_; }
-
-    uint32_t frameCounter() const { return frameCounter_; }
-    int realFps() const { return realFps_; }
-    uint32_t frameInterval() const { return frameInterval_; }
-    int mouseX() const { return mouseX_; }
-    int mouseY() const { return mouseY_; }
     void setMousePosition(int x, int y) { mouseX_ = x, mouseY_ = y; }
 
     RtString programDirectory;
     RtString gameDirectory;
     RtString gameFilePath;
-    RtString pendingGameName;
 
 private:
     void openAudio(const GameSettings &settings);
@@ -140,7 +130,6 @@ private:
     bool handleActivation(const SDL_Event &event);
     void startGameMode(bool changeVideoMode);
     void stopGameMode(bool changeVideoMode);
-    void resetChannels();
     void runDeferredOperations();
     void performOperation(const DeferredOperation &operation);
     void destroyActorNow(ActorSerial actor);
@@ -152,14 +141,14 @@ private:
     void restoreDefaultKeyRemap();
 
     // Loading steps.
-    bool rejectLoad(uint32_t previousVersion, const StoredStringState &previousState);
+    LoadResult rejectLoad(uint32_t previousVersion, const StoredStringState &previousState, std::string reason);
     // Both read from `start`, the position after the header.
-    bool loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start);
-    bool loadSequential(GuardedReadStream &in, uint32_t version, int start);
+    LoadResult loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start);
+    LoadResult loadSequential(GuardedReadStream &in, uint32_t version, int start);
+    LoadResult loadOutcome(const GuardedReadStream &in) const;
     void declareGameVariable(const GameVariableRecord &variable);
     void addTimer(const TimerRecord &timer);
-    bool loadFailed(const GuardedReadStream &in);
-    bool readWholeGame();
+    LoadResult readWholeGame();
     ActorSerial instantiateLoaded(ActorSerial loaded, const RtString &name, bool allowDestroyed);
     ActorSerial loadFromIndex(const RtString &name, bool allowDestroyed);
 
@@ -184,6 +173,8 @@ private:
     uint32_t formatVersion_ = 0;
     int32_t nextDepth_ = 0;
     uint32_t lastKey_ = 0;
+    // Why a stored actor read on demand failed, while a game loads.
+    std::string actorReadFailure_;
 
     ActorSerial axis_ = kNoActor;
     ActorSerial view_ = kNoActor;

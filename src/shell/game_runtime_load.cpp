@@ -30,9 +30,9 @@ bool isBuiltinVariableName(const RtString &name) {
     return false;
 }
 
-bool sdlErrorSet() {
-    const char *error = SDL_GetError();
-    return error && *error;
+// The reason of a failed read; readers that stop without one leave the generic message.
+LoadResult readFailure(const GuardedReadStream &in) {
+    return LoadResult::failure(in.reason().empty() ? "Damaged game file" : in.reason());
 }
 
 }  // namespace
@@ -75,47 +75,46 @@ void GameRuntime::resetToEmptyGame() {
     if (view != kNoActor) view_ = view;
 }
 
-bool GameRuntime::rejectLoad(uint32_t previousVersion, const StoredStringState &previousState) {
+LoadResult GameRuntime::rejectLoad(uint32_t previousVersion, const StoredStringState &previousState,
+                                   std::string reason) {
     // A file that is refused before anything is unloaded leaves the current game as it was.
     formatVersion_ = previousVersion;
     storedStringState() = previousState;
-    return false;
+    return LoadResult::failure(std::move(reason));
 }
 
-bool GameRuntime::loadFailed(const GuardedReadStream &in) { return in.failed() || sdlErrorSet(); }
-
-bool GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
-    if (!stream) return false;
+LoadResult GameRuntime::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
+    if (!stream) return LoadResult::failure("No game data");
     uint32_t previousVersion = formatVersion_;
     StoredStringState previousState = storedStringState();
     formatVersion_ = 0;
+    actorReadFailure_.clear();
     // Embedded music reads the same container stream from the audio thread. The lock is held
     // only while reading: unloading and applying settings wait for that thread.
     auto containerLock = lockContainerStream();
     GuardedReadStream in(stream);
     uint32_t version = readU32(in.rw());
     publishGameFormatVersion(version);
-    bool refused = in.failed() || version == 0 || version > gf::kNewest;
-    if (refused && !in.failed()) SDL_SetError("Game file format %u is not supported", version);
-    if (!refused && version > gf::kLastSequential) {
+    if (in.failed()) return rejectLoad(previousVersion, previousState, in.reason());
+    if (version == 0 || version > gf::kNewest)
+        return rejectLoad(previousVersion, previousState,
+                          "Game file format " + std::to_string(version) + " is not supported");
+    if (version > gf::kLastSequential) {
         uint32_t writer = readU32(in.rw());
-        refused = in.failed() || writer > gf::kNewestWriter;
-        if (refused && !in.failed()) SDL_SetError("Game file written by a newer tool");
+        if (in.failed()) return rejectLoad(previousVersion, previousState, in.reason());
+        if (writer > gf::kNewestWriter)
+            return rejectLoad(previousVersion, previousState, "Game file written by a newer tool");
     }
-    if (refused) return rejectLoad(previousVersion, previousState);
     int afterHeader = SDL_RWtell(stream);
     containerLock.unlock();
     unloadGame();
-    bool loaded = version <= gf::kLastSequential ? loadSequential(in, version, afterHeader)
-                                                 : loadIndexed(in, version, baseOffset, afterHeader);
-    if (!loaded) {
-        resetToEmptyGame();
-        return false;
-    }
-    return true;
+    LoadResult loaded = version <= gf::kLastSequential ? loadSequential(in, version, afterHeader)
+                                                       : loadIndexed(in, version, baseOffset, afterHeader);
+    if (!loaded) resetToEmptyGame();
+    return loaded;
 }
 
-bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start) {
+LoadResult GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t baseOffset, int start) {
     GameFileContents game;
     game.formatVersion = version;
     // Fields a version does not store keep the values in force.
@@ -123,7 +122,7 @@ bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t 
     {
         auto containerLock = lockContainerStream();
         SDL_RWseek(in.inner(), start, RW_SEEK_SET);
-        if (!readIndexedGameFile(in, baseOffset, game)) return false;
+        if (!readIndexedGameFile(in, baseOffset, game)) return readFailure(in);
     }
 
     indexes_.setEventSets(game.eventSets);
@@ -153,7 +152,14 @@ bool GameRuntime::loadIndexed(GuardedReadStream &in, uint32_t version, uint32_t 
     // Indexed games always play in stereo, whatever their stored flag says.
     game.settings.stereo = true;
     applySettings(game.settings);
-    return !loadFailed(in);
+    return loadOutcome(in);
+}
+
+LoadResult GameRuntime::loadOutcome(const GuardedReadStream &in) const {
+    if (in.failed()) return readFailure(in);
+    // The view or a start-up actor read on demand while the game was being set up.
+    if (!actorReadFailure_.empty()) return LoadResult::failure(actorReadFailure_);
+    return LoadResult::success();
 }
 
 void GameRuntime::declareGameVariable(const GameVariableRecord &variable) {
@@ -167,7 +173,7 @@ void GameRuntime::addTimer(const TimerRecord &timer) {
     timers_.insert(timer.name, timer);
 }
 
-bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, int start) {
+LoadResult GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, int start) {
     formatVersion_ = version;
     SDL_RWops *rw = in.rw();
     // Every record of this layout takes at least one byte, so no count can claim more than is left.
@@ -175,7 +181,7 @@ bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, int st
         uint16_t count = readU16(rw);
         if (in.failed() || !in.countFits(count, 1, what)) return false;
         for (uint16_t i = 0; i < count; ++i)
-            if (!readOne() || loadFailed(in)) return false;
+            if (!readOne() || in.failed()) return false;
         return true;
     };
     auto readVariable = [&] {
@@ -195,30 +201,30 @@ bool GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, int st
         auto containerLock = lockContainerStream();
         SDL_RWseek(in.inner(), start, RW_SEEK_SET);
         bool ok =
-            readRecords("Path count larger than the file", [&] { return actorSystem_->readPathRecord(rw, version); }) &&
+            readRecords("Path count larger than the file", [&] { return actorSystem_->readPathRecord(in, version); }) &&
             readRecords("Script count larger than the file",
-                        [&] { return scriptSystem_->readScriptRecord(rw, version); }) &&
+                        [&] { return scriptSystem_->readScriptRecord(in, version); }) &&
             readRecords("Variable count larger than the file", readVariable) &&
             readRecords("Event set count larger than the file",
-                        [&] { return actorSystem_->readEventSetRecord(rw, version); });
+                        [&] { return actorSystem_->readEventSetRecord(in, version); });
         if (ok) readU8(rw);
         ok = ok && readRecords("Timer count larger than the file", readTimer) &&
              readRecords("Actor count larger than the file",
-                         [&] { return actorSystem_->readStoredActor(rw, version) != kNoActor; }) &&
+                         [&] { return actorSystem_->readStoredActor(in, version) != kNoActor; }) &&
              readSequentialSettings(in, version, settings);
-        if (!ok || loadFailed(in)) return false;
+        if (!ok || in.failed()) return readFailure(in);
     }
     // These games keep the audio device as it is: their stored audio settings become the current ones.
     settings_.audioFrequency = settings.audioFrequency;
     settings_.stereo = settings.stereo;
     settings_.mixingChannels = settings.mixingChannels;
     applySettings(settings);
-    if (sdlErrorSet()) return false;
-    scriptSystem_->compileScripts(false);
-    return true;
+    LoadResult outcome = loadOutcome(in);
+    if (outcome) scriptSystem_->compileScripts(false);
+    return outcome;
 }
 
-bool GameRuntime::readWholeGame() {
+LoadResult GameRuntime::readWholeGame() {
     // Loaded from a file outside a container: everything is read now, as the file is closed next.
     actorSystem_->loadIndexedPaths();
     int32_t depth = nextDepth_;
@@ -226,26 +232,30 @@ bool GameRuntime::readWholeGame() {
         if (entry.position != 0) findActor(entry.key, false, false, true);
     nextDepth_ = depth;
     if (formatVersion_ <= gf::kLastSequential) scriptSystem_->compileScripts(true);
-    return !sdlErrorSet();
+    if (!actorReadFailure_.empty()) return LoadResult::failure(actorReadFailure_);
+    return LoadResult::success();
 }
 
-bool GameRuntime::loadGameFile(const RtString &path) {
-    SDL_ClearError();
+LoadResult GameRuntime::loadGameFile(const RtString &path) {
     SDL_RWops *file = openDataFile(path, "rb");
-    if (!file) return false;
-    bool ok = loadGameData(file, 0);
-    if (ok && !embedded_ && !readWholeGame()) unloadGame();
+    if (!file) return LoadResult::failure("Couldn't open " + path.str());
+    LoadResult loaded = loadGameData(file, 0);
+    LoadResult whole = LoadResult::success();
+    if (loaded && !embedded_) {
+        whole = readWholeGame();
+        if (!whole) unloadGame();
+    }
     SDL_RWclose(file);
     if (gameStream_ == file) gameStream_ = nullptr;
-    if (!ok) return false;
-    if (sdlErrorSet()) {
+    if (!loaded) return loaded;
+    if (!whole) {
         resetToEmptyGame();
-        return false;
+        return whole;
     }
     gameFilePath = path;
     char directory[PATH_MAX];
     if (getcwd(directory, sizeof directory)) gameDirectory = RtString(directory);
-    return true;
+    return LoadResult::success();
 }
 
 // ---- Finding actors by name ---------------------------------------------------------------------
@@ -287,7 +297,10 @@ ActorSerial GameRuntime::loadFromIndex(const RtString &name, bool allowDestroyed
         auto containerLock = lockContainerStream();
         int back = SDL_RWtell(gameStream_);
         if (SDL_RWseek(gameStream_, int(entry->position), RW_SEEK_SET) < 0) return kNoActor;
-        actor = actorSystem_->readStoredActor(gameStream_, formatVersion_);
+        GuardedReadStream in(gameStream_);
+        actor = actorSystem_->readStoredActor(in, formatVersion_);
+        if (actor == kNoActor && actorReadFailure_.empty())
+            actorReadFailure_ = in.reason().empty() ? "Damaged actor " + name.str() : in.reason();
         SDL_RWseek(gameStream_, back, RW_SEEK_SET);
     }
     if (actor == kNoActor || !embedded_) return actor;

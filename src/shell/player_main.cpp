@@ -1,7 +1,6 @@
 #include "shell/player_main.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +55,6 @@ int playerMain(int argc, char **argv) {
 
     PlayerSession session(options);
     int status = session.run(argc > 0 ? argv[0] : "tessary", replay);
-    Mix_CloseAudio();
     SDL_Quit();
     return status;
 }

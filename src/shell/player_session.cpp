@@ -9,6 +9,7 @@
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
+#include "sound/mixer_sound_system.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
 #include "shell/runtime_game_host.h"
@@ -57,6 +58,11 @@ bool PlayerSession::openWindow() {
     return true;
 }
 
+bool PlayerSession::reportLoadFailure(const LoadResult &result) {
+    std::fprintf(stderr, "cannot load the game: %s\n", result.reason().c_str());
+    return false;
+}
+
 bool PlayerSession::loadGame(const char *programPath) {
     RtString name, directory;
     splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
@@ -64,11 +70,12 @@ bool PlayerSession::loadGame(const char *programPath) {
 
     host_ = std::make_unique<RuntimeGameHost>(*runtime_);
     if (!options_.dataPath.empty()) {
-        if (!loadContainerFile(options_.dataPath.c_str(), *host_)) return false;
-    } else if (!loadEmbeddedGame(name, *host_) && runtime_->embedded()) {
+        LoadResult loaded = loadContainerFile(options_.dataPath.c_str(), *host_);
+        if (!loaded) return reportLoadFailure(loaded);
+    } else if (LoadResult loaded = loadEmbeddedGame(name, *host_); !loaded && runtime_->embedded()) {
         // Only a container whose game does not load ends the player; a program file without
         // appended data runs the empty game, as without any file.
-        return false;
+        return reportLoadFailure(loaded);
     }
 
     if (!runtime_->embedded()) {
@@ -84,7 +91,8 @@ bool PlayerSession::loadGame(const char *programPath) {
             }
             runtime_->setMousePosition(runtime_->settings().width / 2, runtime_->settings().height / 2);
             RtString fileName = cut == RtString::npos ? path : path.substring(cut + 1);
-            if (!runtime_->loadGameFile(fileName)) return false;
+            LoadResult loaded = runtime_->loadGameFile(fileName);
+            if (!loaded) return reportLoadFailure(loaded);
         }
     }
     return true;
@@ -116,7 +124,9 @@ void PlayerSession::runEventLoop(InputReplay &replay) {
 }
 
 int PlayerSession::run(const char *programPath, InputReplay &replay) {
-    runtime_ = std::make_unique<GameRuntime>();
+    RuntimeSystems systems;
+    systems.sounds = std::make_unique<MixerSoundSystem>();
+    runtime_ = std::make_unique<GameRuntime>(std::move(systems));
     publishGameRuntime(runtime_.get());
     if (!openWindow()) {
         shutdown();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/load_result.h"
 #include "shell/player_options.h"
 
 namespace tessary {
@@ -24,6 +25,8 @@ public:
 private:
     bool openWindow();
     bool loadGame(const char *programPath);
+    // Says why on standard error; always false.
+    static bool reportLoadFailure(const LoadResult &result);
     void runEventLoop(InputReplay &replay);
     void shutdown();
 

@@ -16,15 +16,15 @@ RtString RuntimeGameHost::programDirectory() const { return runtime_.programDire
 
 void RuntimeGameHost::setEmbedded(bool on) { runtime_.setEmbedded(on); }
 
-bool RuntimeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
+LoadResult RuntimeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
     return runtime_.loadGameData(stream, baseOffset);
 }
 
 void RuntimeGameHost::enterGameMode() { runtime_.setGameMode(true, true); }
 
-bool loadContainerFile(const char *path, RuntimeGameHost &host) {
+LoadResult loadContainerFile(const char *path, RuntimeGameHost &host) {
     SDL_RWops *stream = openDataFile(path, "rb");
-    if (!stream) return false;
+    if (!stream) return LoadResult::failure(std::string("Couldn't open ") + path);
     return loadContainer(RWopsPtr(stream), host);
 }
 

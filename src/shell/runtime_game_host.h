@@ -20,7 +20,7 @@ public:
     void setEmbedded(bool on) override;
     // The rendering engine's archive, where sprites are found later; a private one when no engine runs.
     ResourceArchive &resourceArchive() override;
-    bool loadGameData(SDL_RWops *stream, uint32_t baseOffset) override;
+    LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset) override;
     void enterGameMode() override;
 
 private:
@@ -29,6 +29,6 @@ private:
 };
 
 // Loads the container at `path` (the player's --data option) into the runtime.
-bool loadContainerFile(const char *path, RuntimeGameHost &host);
+LoadResult loadContainerFile(const char *path, RuntimeGameHost &host);
 
 }  // namespace tessary

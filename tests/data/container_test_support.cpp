@@ -4,7 +4,7 @@
 
 namespace tessary::testing_support {
 
-bool FakeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
+LoadResult FakeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
     ++gameLoads;
     gameBase = baseOffset;
     gameVersion = readU32(stream);
@@ -12,7 +12,7 @@ bool FakeGameHost::loadGameData(SDL_RWops *stream, uint32_t baseOffset) {
     char text[4] = {};
     SDL_RWread(stream, text, 1, 4);
     marker.assign(text, 4);
-    return !failGameLoad;
+    return failGameLoad ? LoadResult::failure("The test refuses the game") : LoadResult::success();
 }
 
 }  // namespace tessary::testing_support

@@ -131,7 +131,7 @@ public:
     RtString programDirectory() const override { return directory; }
     void setEmbedded(bool on) override { embedded = on; }
     ResourceArchive &resourceArchive() override { return archive; }
-    bool loadGameData(SDL_RWops *stream, uint32_t baseOffset) override;
+    LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset) override;
     void enterGameMode() override { gameMode = true; }
 
     RtString directory;

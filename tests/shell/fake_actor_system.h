@@ -10,6 +10,7 @@
 
 #include "data/stream.h"
 #include "render/tree_node.h"
+#include "game/null_systems.h"
 #include "shell/game_runtime.h"
 
 namespace tessary::testing {
@@ -27,9 +28,9 @@ struct FakeActor {
     bool copy = false;
 };
 
-class FakeActorSystem : public ActorSystem {
+class FakeActorSystem : public NullActorSystem {
 public:
-    void attach(GameRuntime &runtime) override { runtime_ = &runtime; }
+    void attach(GameServices &services) override { runtime_ = &services; }
 
     // Makes an actor, registers it as loaded under its name and clone name, and returns its serial.
     ActorSerial make(const std::string &name, int clone = 0, bool createAtStartup = true) {
@@ -74,7 +75,8 @@ public:
         log.push_back("destroy " + actors.at(actor).name);
         actors.erase(actor);
     }
-    ActorSerial readStoredActor(SDL_RWops *stream, uint32_t formatVersion) override {
+    ActorSerial readStoredActor(GuardedReadStream &in, uint32_t formatVersion) override {
+        SDL_RWops *stream = in.rw();
         // The test records hold a 32-bit clone index and a stored name.
         uint32_t clone = readU32(stream);
         RtString name = readStoredString(stream);
@@ -129,12 +131,12 @@ public:
     void joinCurrentRegion(ActorSerial actor) override { joined.push_back(actor); }
     bool activatingRegion() override { return regionActivation; }
     // Sequential records in tests are a 32-bit tag.
-    bool readPathRecord(SDL_RWops *stream, uint32_t) override {
-        log.push_back("path " + std::to_string(readU32(stream)));
+    bool readPathRecord(GuardedReadStream &in, uint32_t) override {
+        log.push_back("path " + std::to_string(readU32(in.rw())));
         return true;
     }
-    bool readEventSetRecord(SDL_RWops *stream, uint32_t) override {
-        log.push_back("eventSet " + std::to_string(readU32(stream)));
+    bool readEventSetRecord(GuardedReadStream &in, uint32_t) override {
+        log.push_back("eventSet " + std::to_string(readU32(in.rw())));
         return true;
     }
 
@@ -146,7 +148,7 @@ public:
         return out;
     }
 
-    GameRuntime *runtime_ = nullptr;
+    GameServices *runtime_ = nullptr;
     std::map<ActorSerial, FakeActor> actors;
     std::vector<std::string> log;
     std::vector<ActorSerial> joined;
@@ -160,7 +162,7 @@ public:
 };
 
 // Records what loading hands to the script system, in the actor system's log.
-class FakeScriptSystem : public GameScriptSystem {
+class FakeScriptSystem : public NullScriptSystem {
 public:
     explicit FakeScriptSystem(std::vector<std::string> &sharedLog) : log(sharedLog) {}
     void declareActorName(const RtString &name) override { log.push_back("actorName " + name.str()); }
@@ -174,8 +176,8 @@ public:
     void declareGameVariable(const GameVariableRecord &v) override { log.push_back("variable " + v.name.str()); }
     void removeGameVariable(const RtString &name) override { log.push_back("removeVariable " + name.str()); }
     void resetGameVariables() override { log.push_back("resetVariables"); }
-    bool readScriptRecord(SDL_RWops *stream, uint32_t) override {
-        log.push_back("script " + std::to_string(readU32(stream)));
+    bool readScriptRecord(GuardedReadStream &in, uint32_t) override {
+        log.push_back("script " + std::to_string(readU32(in.rw())));
         return true;
     }
     void compileScripts(bool second) override { log.push_back(second ? "compileFailed" : "compileScripts"); }

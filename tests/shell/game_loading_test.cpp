@@ -47,7 +47,7 @@ GameFileDescription game(uint32_t version = 29) {
 class GameLoading : public RuntimeFixture {
 protected:
     // The runtime keeps the stream, so the bytes live as long as the test.
-    bool load(const std::vector<uint8_t> &file, uint32_t base = 0) {
+    LoadResult load(const std::vector<uint8_t> &file, uint32_t base = 0) {
         buffers_.emplace_back(base, 0xAB);
         buffers_.back().insert(buffers_.back().end(), file.begin(), file.end());
         std::vector<uint8_t> &bytes = buffers_.back();
@@ -56,7 +56,7 @@ protected:
         SDL_ClearError();
         return runtime().loadGameData(streams_.back().get(), base);
     }
-    bool load(const GameFileDescription &g) { return load(writeGameFile(g)); }
+    LoadResult load(const GameFileDescription &g) { return load(writeGameFile(g)); }
     std::vector<std::string> &log() { return actors().log; }
     size_t indexOf(const std::string &line) const {
         const auto &l = world_->actors->log;
@@ -78,7 +78,8 @@ protected:
 };
 
 TEST_F(GameLoading, AGameFileFillsTheRuntime) {
-    ASSERT_TRUE(load(game())) << SDL_GetError();
+    LoadResult loaded = load(game());
+    ASSERT_TRUE(loaded) << loaded.reason();
     EXPECT_EQ(runtime().formatVersion(), 29u);
     EXPECT_NE(runtime().gameStream(), nullptr);
     EXPECT_EQ(runtime().indexes().actorEntries().size(), 3u);
@@ -103,7 +104,8 @@ TEST_F(GameLoading, GlobalCodeMovesAfterTheVariablesAtVersion22) {
     for (uint32_t v : {12u, 13u, 21u, 22u}) {
         SCOPED_TRACE("version " + std::to_string(v));
         log().clear();
-        ASSERT_TRUE(load(game(v))) << SDL_GetError();
+        LoadResult loaded = load(game(v));
+        ASSERT_TRUE(loaded) << loaded.reason();
         size_t code = indexOf("globalCode 1 compiled"), variable = indexOf("variable score");
         ASSERT_LT(variable, log().size());
         if (v == 12) {
@@ -152,8 +154,9 @@ TEST_F(GameLoading, DamagedFilesLeaveTheEmptyGame) {
     std::fill(badPosition.begin() + ptrdiff_t(position), badPosition.begin() + ptrdiff_t(position) + 4, 0x7F);
     for (const std::vector<uint8_t> *file : {&cut, &hugeCount, &badPosition}) {
         ASSERT_TRUE(load(good));
-        EXPECT_FALSE(load(*file));
-        EXPECT_STRNE(SDL_GetError(), "");
+        LoadResult loaded = load(*file);
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.reason(), "");
         expectEmptyGame();
         EXPECT_TRUE(actors().logged("removeVariable score").size() >= 1u);
     }
@@ -328,7 +331,8 @@ protected:
 TEST_F(GameFiles, AGameFileIsReadWholeAndClosed) {
     write("level.gam", writeGameFile(game()));
     runtime().setNextDepth(5);
-    ASSERT_TRUE(runtime().loadGameFile(RtString("level.gam"))) << SDL_GetError();
+    LoadResult loaded = runtime().loadGameFile(RtString("level.gam"));
+    ASSERT_TRUE(loaded) << loaded.reason();
     // Every actor of the index is read now, as the file is closed afterwards.
     EXPECT_EQ(actors().logged("read"), (std::vector<std::string>{"read Ship.3", "read Ship.0", "read Rock.0"}));
     EXPECT_EQ(runtime().gameStream(), nullptr);
@@ -341,8 +345,9 @@ TEST_F(GameFiles, AGameFileIsReadWholeAndClosed) {
 TEST_F(GameFiles, AMissingFileKeepsTheGame) {
     write("level.gam", writeGameFile(game()));
     ASSERT_TRUE(runtime().loadGameFile(RtString("level.gam")));
-    EXPECT_FALSE(runtime().loadGameFile(RtString("missing.gam")));
-    EXPECT_STRNE(SDL_GetError(), "");
+    LoadResult missing = runtime().loadGameFile(RtString("missing.gam"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.reason(), "Couldn't open missing.gam");
     EXPECT_TRUE(runtime().gameVariables().contains(RtString("score")));
     EXPECT_TRUE(runtime().gameFilePath == "level.gam");
 }
@@ -381,7 +386,8 @@ std::vector<uint8_t> sequentialFile(bool withRecords, uint16_t frequency = 44100
 
 TEST_F(GameLoading, SequentialFilesReadTheirRecordsInOrder) {
     uint32_t opened = runtime().audioOpenCount();
-    ASSERT_TRUE(load(sequentialFile(true, 11025))) << SDL_GetError();
+    LoadResult loaded = load(sequentialFile(true, 11025));
+    ASSERT_TRUE(loaded) << loaded.reason();
     std::vector<std::string> order;
     for (const std::string &line : log()) {
         std::string kind = line.substr(0, line.find(' '));
@@ -410,14 +416,14 @@ TEST_F(GameLoading, SequentialRecordsWithoutAReaderFail) {
     GameRuntime plain;
     std::vector<uint8_t> file = sequentialFile(true);
     RWopsPtr rw(SDL_RWFromMem(file.data(), int(file.size())));
-    SDL_ClearError();
-    EXPECT_FALSE(plain.loadGameData(rw.get(), 0));
-    EXPECT_STREQ(SDL_GetError(), "Path records cannot be read");
+    LoadResult refused = plain.loadGameData(rw.get(), 0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason(), "Path records cannot be read");
     // Without records such a file loads with the plain runtime too.
     std::vector<uint8_t> bare = sequentialFile(false);
     rw.reset(SDL_RWFromMem(bare.data(), int(bare.size())));
-    SDL_ClearError();
-    EXPECT_TRUE(plain.loadGameData(rw.get(), 0)) << SDL_GetError();
+    LoadResult loaded = plain.loadGameData(rw.get(), 0);
+    EXPECT_TRUE(loaded) << loaded.reason();
     EXPECT_TRUE(plain.gameVariables().contains(RtString("coins")));
 }
 

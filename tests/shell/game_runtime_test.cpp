@@ -222,7 +222,7 @@ TEST_F(FrameCycle, AQueuedDestroyRunsAtTheStartOfTheNextFrame) {
     startGame();
     bool posted = false;
     actors().onUpdate = [&](ActorSerial actor) {
-        if (actor == a_ && !posted) posted = runtime().postActorOperation(deferredOperation(a_, deferred_code::kDestroy));
+        if (actor == a_ && !posted) posted = runtime().postActorOperation(deferredOperation(a_, DeferredCode::destroy));
     };
     actors().log.clear();
     frame();
@@ -243,21 +243,22 @@ TEST_F(FrameCycle, AQueuedDestroyRunsAtTheStartOfTheNextFrame) {
 }
 
 TEST_F(FrameCycle, DeferredOperationsByCode) {
-    namespace code = deferred_code;
+    constexpr int32_t kDestroy = int32_t(DeferredCode::destroy);
+    constexpr int32_t kStartProcessing = int32_t(DeferredCode::startProcessing);
     ActorRegistry &registry = runtime().actors();
-    EXPECT_FALSE(runtime().postActorOperation(DeferredOperation{0, a_, code::kDestroy, code::kDestroy}));
-    EXPECT_FALSE(runtime().postActorOperation(DeferredOperation{1, kNoActor, code::kDestroy, code::kDestroy}));
+    EXPECT_FALSE(runtime().postActorOperation(DeferredOperation{0, a_, kDestroy, kDestroy}));
+    EXPECT_FALSE(runtime().postActorOperation(DeferredOperation{1, kNoActor, kDestroy, kDestroy}));
 
-    runtime().postActorOperation(deferredOperation(a_, code::kLeaveCollisionSet));
-    runtime().postActorOperation(deferredOperation(a_, code::kStopProcessing));
+    runtime().postActorOperation(deferredOperation(a_, DeferredCode::leaveCollisionSet));
+    runtime().postActorOperation(deferredOperation(a_, DeferredCode::stopProcessing));
     actors().log.clear();
     frame();
     EXPECT_FALSE(registry.inCollisionSet(a_));
     EXPECT_FALSE(registry.isProcessed(a_));
     EXPECT_EQ(count("anterior A"), 0u);
 
-    runtime().postActorOperation(deferredOperation(a_, code::kStartProcessing));
-    runtime().postActorOperation(DeferredOperation{a_, a_, code::kDestroy, code::kStartProcessing});
+    runtime().postActorOperation(deferredOperation(a_, DeferredCode::startProcessing));
+    runtime().postActorOperation(DeferredOperation{a_, a_, kDestroy, kStartProcessing});
     frame();
     EXPECT_TRUE(registry.isProcessed(a_));
     EXPECT_TRUE(registry.isLive(a_));  // mixed codes go to the actor's own entry point
@@ -265,8 +266,8 @@ TEST_F(FrameCycle, DeferredOperationsByCode) {
 
     // An actor that is gone by the time its operation runs is left alone.
     ActorSerial b = actors().make("B");
-    runtime().postActorOperation(deferredOperation(b, code::kDestroy));
-    runtime().postActorOperation(deferredOperation(b, code::kStartProcessing));
+    runtime().postActorOperation(deferredOperation(b, DeferredCode::destroy));
+    runtime().postActorOperation(deferredOperation(b, DeferredCode::startProcessing));
     frame();
     EXPECT_FALSE(registry.isLive(b));
     EXPECT_FALSE(registry.isProcessed(b));
@@ -275,7 +276,7 @@ TEST_F(FrameCycle, DeferredOperationsByCode) {
 TEST_F(FrameCycle, StoppingTheGameDestroysStartedActorsAndEmptiesTheQueue) {
     ActorSerial loaded = actors().make("Waiting");
     runtime().setGameMode(true, false);
-    runtime().postActorOperation(deferredOperation(loaded, deferred_code::kDestroy));
+    runtime().postActorOperation(deferredOperation(loaded, DeferredCode::destroy));
     actors().log.clear();
     runtime().setGameMode(false, false);
     EXPECT_EQ(actors().logged("destroy"), (std::vector<std::string>{"destroy A"}));

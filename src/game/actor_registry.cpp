@@ -1,4 +1,4 @@
-#include "shell/actor_registry.h"
+#include "game/actor_registry.h"
 
 #include <algorithm>
 

@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <deque>
 
-#include "shell/actor_registry.h"
+#include "game/actor_registry.h"
 
 namespace tessary {
 
-namespace deferred_code {
-constexpr int32_t kDestroy = 123456;
-constexpr int32_t kLeaveCollisionSet = 123457;
-constexpr int32_t kStartProcessing = 123458;
-constexpr int32_t kStopProcessing = 123459;
-}  // namespace deferred_code
+// The runtime's own operations. The values are what games and their actions post: they never change.
+enum class DeferredCode : int32_t {
+    destroy = 123456,
+    leaveCollisionSet = 123457,
+    startProcessing = 123458,
+    stopProcessing = 123459,
+};
 
 // The four operations are posted with both codes equal to the operation's code; any other pair is
 // handed to the actor's own entry point. The argument identifies the poster and must be set.
@@ -25,8 +26,8 @@ struct DeferredOperation {
     int32_t codeB = 0;
 };
 
-inline DeferredOperation deferredOperation(ActorSerial actor, int32_t code) {
-    return DeferredOperation{actor, actor, code, code};
+inline DeferredOperation deferredOperation(ActorSerial actor, DeferredCode code) {
+    return DeferredOperation{actor, actor, int32_t(code), int32_t(code)};
 }
 
 class DeferredOperationQueue {

@@ -1,4 +1,4 @@
-#include "shell/deferred_operations.h"
+#include "game/deferred_operations.h"
 
 namespace tessary {
 

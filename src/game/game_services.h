@@ -1,0 +1,71 @@
+#pragma once
+// The runtime as the game layers (actors, script bindings, sound) see it: the registries, the
+// lookups, the loaded game's tables, the modes and the frame clock. The shell's GameRuntime is the
+// one implementation; the layers never include the shell.
+
+#include <cstdint>
+
+#include "data/game_file_format.h"
+#include "data/game_file_index.h"
+#include "data/game_settings.h"
+#include "data/keyed_table.h"
+#include "data/rt_string.h"
+#include "game/actor_registry.h"
+#include "game/deferred_operations.h"
+
+namespace tessary {
+
+class GameScriptSystem;
+class SoundSystem;
+
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+
+    // Actors and lookups.
+    virtual ActorRegistry &actors() = 0;
+    virtual ActorSerial findActor(const RtString &name, bool searchStarted, bool allowDestroyed, bool create) = 0;
+    // Appends to the queue run at the start of the next frame; false when the operation is dropped.
+    virtual bool postActorOperation(const DeferredOperation &operation) = 0;
+    virtual ActorSerial viewActor() const = 0;
+    virtual ActorSerial axisActor() const = 0;
+    // The actor model registers the view here when it makes one.
+    virtual void setViewActor(ActorSerial view) = 0;
+    // True while the runtime deletes every actor (stopping or unloading a game).
+    virtual bool destroyingActors() const = 0;
+
+    // The loaded game.
+    virtual const GameSettings &settings() const = 0;
+    virtual uint32_t formatVersion() const = 0;
+    virtual const GameFileIndexes &indexes() const = 0;
+    virtual bool markDestroyed(const RtString &key) = 0;
+    virtual const KeyedTable<RtString, GameVariableRecord> &gameVariables() const = 0;
+    virtual const KeyedTable<RtString, TimerRecord> &timers() const = 0;
+    virtual int32_t nextDepth() const = 0;
+    virtual void setNextDepth(int32_t depth) = 0;
+
+    // Key remapping: the game's pairs over the defaults, and the pairs scripts set while it runs.
+    virtual const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const = 0;
+    virtual KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() = 0;
+    virtual uint32_t lastKey() const = 0;
+    virtual void setLastKey(uint32_t key) = 0;
+
+    // Modes, screen and frame clock.
+    virtual bool gameMode() const = 0;
+    virtual bool embedded() const = 0;
+    virtual bool paused() const = 0;
+    virtual bool firstFrameDrawn() const = 0;
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual uint32_t frameCounter() const = 0;
+    virtual int realFps() const = 0;
+    virtual uint32_t frameInterval() const = 0;
+    virtual int mouseX() const = 0;
+    virtual int mouseY() const = 0;
+
+    // The other game layers.
+    virtual GameScriptSystem &scriptSystem() = 0;
+    virtual SoundSystem &soundSystem() = 0;
+};
+
+}  // namespace tessary
