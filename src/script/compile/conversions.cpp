@@ -1,7 +1,7 @@
 // Implicit conversions and casts: the checks, the folded constants and the conversion instructions.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <cfloat>
 #include <cmath>
@@ -41,7 +41,7 @@ bool targetIsConst(const TypeNode *t) { return t && t->next && (t->next->flags &
 TypeNode *ScriptParser::decay(TypeNode *t) {
     if (!t || t->kind != TypeKind::Array)
         return t;
-    return core_.types.make(TypeKind::Pointer, t->next, kTypeDecayed);
+    return context_.types.make(TypeKind::Pointer, t->next, kTypeDecayed);
 }
 
 bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, bool assignment) {

@@ -1,4 +1,4 @@
-#include "script/keywords.h"
+#include "script/compile/keywords.h"
 
 #include <algorithm>
 #include <array>

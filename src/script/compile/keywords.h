@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "script/token.h"
+#include "script/compile/token.h"
 
 namespace tessary {
 

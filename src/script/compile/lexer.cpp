@@ -1,9 +1,9 @@
-#include "script/lexer.h"
+#include "script/compile/lexer.h"
 
-#include "script/escape_sequence.h"
-#include "script/keywords.h"
-#include "script/number_literal.h"
-#include "script/text_scan.h"
+#include "script/compile/keywords.h"
+#include "script/preprocess/escape_sequence.h"
+#include "script/preprocess/number_literal.h"
+#include "script/preprocess/text_scan.h"
 
 namespace tessary {
 

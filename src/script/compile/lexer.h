@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/line_source.h"
-#include "script/script_diagnostics.h"
-#include "script/token.h"
-#include "script/token_ring.h"
+#include "script/compile/token.h"
+#include "script/compile/token_ring.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/preprocess/line_source.h"
 
 namespace tessary {
 

@@ -1,7 +1,7 @@
 // Turning operands into instructions: loads, stores and addresses by type and segment.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <cstring>
 
@@ -128,7 +128,7 @@ Operand ScriptParser::variableOperand(Symbol *s) {
     // For an lvalue the known address is the object's; a file-scope aggregate's value is that address too.
     if (global && !s->atAddress && s->storage >= 0) {
         if (aggregate) {
-            op.knownAddress = core_.globals[s->storage];
+            op.knownAddress = context_.globals[s->storage];
         } else {
             uint32_t a = GlobalCells::addressOf(s->storage);
             op.knownAddress = pointerValue(a, a, a + typeSize(s->type));
@@ -207,20 +207,20 @@ bool ScriptParser::isNullConstant(const Operand &op) const {
 uint32_t ScriptParser::allocateString(const std::string &bytes, bool intern) {
     uint32_t size = uint32_t(bytes.size() + 1);
     if (intern) {
-        auto found = core_.internedStrings.find(bytes);
-        if (found != core_.internedStrings.end())
+        auto found = context_.internedStrings.find(bytes);
+        if (found != context_.internedStrings.end())
             return found->second;
-        uint32_t address = core_.items.allocate(size, MemoryItemTable::kPermanent, "string", line());
+        uint32_t address = context_.items.allocate(size, MemoryItemTable::kPermanent, "string", line());
         if (address) {
-            std::memcpy(core_.memory.raw(address), bytes.data(), bytes.size());
-            core_.internedStrings.emplace(bytes, address);
+            std::memcpy(context_.memory.raw(address), bytes.data(), bytes.size());
+            context_.internedStrings.emplace(bytes, address);
         }
         return address;
     }
     uint8_t tag = function_ ? MemoryItemTable::kCodeOwned : MemoryItemTable::kUnitTemporary;
-    uint32_t address = core_.items.allocate(size, tag, "string", line());
+    uint32_t address = context_.items.allocate(size, tag, "string", line());
     if (address) {
-        std::memcpy(core_.memory.raw(address), bytes.data(), bytes.size());
+        std::memcpy(context_.memory.raw(address), bytes.data(), bytes.size());
         frame_.ownedItems.push_back(address);
     }
     return address;

@@ -1,10 +1,10 @@
 #pragma once
 // The parser's description of an expression being compiled.
 
-#include "script/code_block.h"
-#include "script/script_type.h"
-#include "script/script_value.h"
-#include "script/symbol_table.h"
+#include "script/compile/script_type.h"
+#include "script/compile/symbol_table.h"
+#include "script/vm/code_block.h"
+#include "script/vm/script_value.h"
 
 #include <optional>
 

@@ -1,36 +1,37 @@
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <cstring>
+#include <utility>
 
 namespace tessary {
 
-ScriptParser::ScriptParser(ScriptEngine &engine, ScriptEngineCore &core) : engine_(engine), core_(core) {
-    core_.lexer.setIdentifierClassifier(this);
+ScriptParser::ScriptParser(CompileContext context) : context_(std::move(context)) {
+    context_.lexer.setIdentifierClassifier(this);
 }
 
-ScriptParser::~ScriptParser() { core_.lexer.setIdentifierClassifier(nullptr); }
+ScriptParser::~ScriptParser() { context_.lexer.setIdentifierClassifier(nullptr); }
 
 TokenKind ScriptParser::classifyIdentifier(Token &token) {
-    Symbol *s = core_.symbols.lookup(kOrdinaryNamespace, token.text, inputName());
+    Symbol *s = context_.symbols.lookup(kOrdinaryNamespace, token.text, inputName());
     token.symbol = s;
     return s && s->storageClass == StorageClass::Typedef ? TokTypedefName : TokIdentifier;
 }
 
-TokenKind ScriptParser::next() { return core_.lexer.next(); }
+TokenKind ScriptParser::next() { return context_.lexer.next(); }
 
 TokenKind ScriptParser::peek() {
-    TokenKind k = core_.lexer.next();
-    core_.lexer.pushBack();
+    TokenKind k = context_.lexer.next();
+    context_.lexer.pushBack();
     return k;
 }
 
-void ScriptParser::pushBack() { core_.lexer.pushBack(); }
-Token &ScriptParser::tok() { return core_.lexer.current(); }
-int ScriptParser::line() const { return core_.lexer.line(); }
-const std::string &ScriptParser::inputName() const { return core_.preprocessor.currentInputName(); }
-TypeNode *ScriptParser::basic(TypeKind kind) { return core_.types.basic(kind); }
+void ScriptParser::pushBack() { context_.lexer.pushBack(); }
+Token &ScriptParser::tok() { return context_.lexer.current(); }
+int ScriptParser::line() const { return context_.lexer.line(); }
+const std::string &ScriptParser::inputName() const { return context_.preprocessor.currentInputName(); }
+TypeNode *ScriptParser::basic(TypeKind kind) { return context_.types.basic(kind); }
 
 bool ScriptParser::accept(int kind) {
     if (next() == kind)
@@ -39,21 +40,21 @@ bool ScriptParser::accept(int kind) {
     return false;
 }
 
-void ScriptParser::error(const std::string &message) { core_.diagnostics.error(line(), message); }
-void ScriptParser::errorAt(int atLine, const std::string &message) { core_.diagnostics.error(atLine, message); }
-void ScriptParser::warning(const std::string &message) { core_.diagnostics.warning(line(), message); }
-void ScriptParser::warningAt(int atLine, const std::string &message) { core_.diagnostics.warning(atLine, message); }
+void ScriptParser::error(const std::string &message) { context_.diagnostics.error(line(), message); }
+void ScriptParser::errorAt(int atLine, const std::string &message) { context_.diagnostics.error(atLine, message); }
+void ScriptParser::warning(const std::string &message) { context_.diagnostics.warning(line(), message); }
+void ScriptParser::warningAt(int atLine, const std::string &message) { context_.diagnostics.warning(atLine, message); }
 
 bool ScriptParser::expect(int kind, const char *spelling) {
     TokenKind t = next();
     if (t == kind) {
-        core_.diagnostics.endRecovery();
+        context_.diagnostics.endRecovery();
         return true;
     }
     error(std::string("Expected ") + spelling);
     while (t != kind && t != ';' && t != TokEnd)
         t = next();
-    core_.diagnostics.endRecovery();
+    context_.diagnostics.endRecovery();
     if (t == kind)
         return true;
     pushBack();
@@ -66,7 +67,7 @@ void ScriptParser::skipTo(int kind) {
         t = next();
     if (t != kind)
         pushBack();
-    core_.diagnostics.endRecovery();
+    context_.diagnostics.endRecovery();
 }
 
 void ScriptParser::parseUnit(CodeBlock &unitCode) {
@@ -78,7 +79,7 @@ void ScriptParser::parseUnit(CodeBlock &unitCode) {
     switches_.clear();
     labels_.clear();
     pending_.clear();
-    unitSymbolMark_ = core_.symbols.nextSequence();
+    unitSymbolMark_ = context_.symbols.nextSequence();
     lastExpressionType_ = nullptr;
     CodeBlock body;
     while (peek() != TokEnd)
@@ -133,7 +134,7 @@ bool ScriptParser::startsDeclaration(TokenKind kind) {
 }
 
 void ScriptParser::topLevelItem(CodeBlock &out) {
-    core_.diagnostics.endRecovery();
+    context_.diagnostics.endRecovery();
     TokenKind t = next();
     CodeBlock::setCurrentLine(line());
     if (t == ':' && tok().lineStart) {
@@ -141,7 +142,7 @@ void ScriptParser::topLevelItem(CodeBlock &out) {
         return;
     }
     if (t == '?') {
-        core_.diagnostics.message("\t If you want help, enter :help\n\n");
+        context_.diagnostics.message("\t If you want help, enter :help\n\n");
         return;
     }
     pushBack();
@@ -154,8 +155,8 @@ void ScriptParser::topLevelItem(CodeBlock &out) {
 
 void ScriptParser::command(CodeBlock &) {
     int commandLine = line();
-    std::string rest = core_.lexer.takeRestOfLine();
-    engine_.runCommand(rest, commandLine);
+    std::string rest = context_.lexer.takeRestOfLine();
+    context_.runCommand(rest, commandLine);
 }
 
 } // namespace tessary

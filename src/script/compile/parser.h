@@ -1,11 +1,12 @@
 #pragma once
 // Single-pass recursive-descent parser: checks declarations and expressions and emits code as it goes.
 
-#include "script/code_block.h"
-#include "script/lexer.h"
-#include "script/operand.h"
-#include "script/script_type.h"
-#include "script/symbol_table.h"
+#include "script/compile/compile_context.h"
+#include "script/compile/lexer.h"
+#include "script/compile/operand.h"
+#include "script/compile/script_type.h"
+#include "script/compile/symbol_table.h"
+#include "script/vm/code_block.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,6 @@
 
 namespace tessary {
 
-class ScriptEngine;
-struct ScriptEngineCore;
 
 // Specifiers of one declaration.
 struct DeclSpec {
@@ -56,7 +55,7 @@ struct Declarator {
 
 class ScriptParser : public IdentifierClassifier {
 public:
-    ScriptParser(ScriptEngine &engine, ScriptEngineCore &core);
+    explicit ScriptParser(CompileContext context);
     ~ScriptParser() override;
 
     // Parses the current unit up to its end marker; its top-level code goes to `unitCode`.
@@ -221,8 +220,7 @@ private:
     bool isNullConstant(const Operand &op) const;
     TypeNode *basic(TypeKind kind);
 
-    ScriptEngine &engine_;
-    ScriptEngineCore &core_;
+    CompileContext context_;
     int level_ = 1;
     Symbol *function_ = nullptr; // function being defined
     TypeNode *returnType_ = nullptr;

@@ -1,7 +1,7 @@
 // Function calls: argument checks, pushes from last to first, and the call instruction.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 namespace tessary {
 
@@ -29,7 +29,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
     const FunctionInfo &fi = *fnType->function;
     ScriptFunction *target = nullptr;
     if (callee.form == OperandForm::Function && callee.symbol)
-        target = core_.vm.function(callee.symbol->functionId);
+        target = context_.vm.function(callee.symbol->functionId);
     bool isBuiltin = target && target->builtin;
     if (isBuiltin && !target->native) {
         errorAt(callLine, "No link to builtin function");
@@ -80,7 +80,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
             if (ak == TypeKind::Array)
                 paramType = decay(arg.type);
             else if (isFunctionKind(ak))
-                paramType = core_.types.pointerTo(arg.type, false);
+                paramType = context_.types.pointerTo(arg.type, false);
             else if (ak == TypeKind::Float)
                 paramType = basic(TypeKind::Double);
         }

@@ -1,7 +1,7 @@
 // Declarations: specifiers, declarators, struct/union/enum bodies, variables and their storage.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void ScriptParser::declaration(CodeBlock &out) {
         return;
     }
     if (accept(';')) {
-        core_.diagnostics.endRecovery();
+        context_.diagnostics.endRecovery();
         return;
     }
     for (;;) {
@@ -68,7 +68,7 @@ void ScriptParser::declaration(CodeBlock &out) {
                     }
                     depth += t == '{' ? 1 : t == '}' ? -1 : 0;
                 }
-                core_.diagnostics.endRecovery();
+                context_.diagnostics.endRecovery();
                 return;
             }
             functionDefinition(declSpec, d, type);
@@ -79,7 +79,7 @@ void ScriptParser::declaration(CodeBlock &out) {
         if (t == ',')
             continue;
         if (t == ';') {
-            core_.diagnostics.endRecovery();
+            context_.diagnostics.endRecovery();
             return;
         }
         error("Init decl list error");
@@ -165,7 +165,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
                 more = false;
                 continue;
             }
-            Symbol *s = core_.symbols.lookup(kOrdinaryNamespace, tok().text, inputName());
+            Symbol *s = context_.symbols.lookup(kOrdinaryNamespace, tok().text, inputName());
             named = s && s->type ? s->type : basic(TypeKind::Int);
             break;
         }
@@ -219,7 +219,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
     if (named)
         declSpec.hasType = true;
     if (declSpec.isConst)
-        type = core_.types.withFlags(type, kTypeReadOnly);
+        type = context_.types.withFlags(type, kTypeReadOnly);
     declSpec.type = type;
     return declSpec;
 }
@@ -233,14 +233,14 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
     }
     TypeKind kind = isUnion ? TypeKind::Union : TypeKind::Struct;
     if (t == '{') {
-        Symbol *existing = tag.empty() ? nullptr : core_.symbols.lookupAtLevel(kTagNamespace, tag, level_);
+        Symbol *existing = tag.empty() ? nullptr : context_.symbols.lookupAtLevel(kTagNamespace, tag, level_);
         TypeNode *type = nullptr;
         if (existing && existing->type && existing->type->structInfo && !existing->type->structInfo->complete &&
             existing->type->kind == kind) {
             type = existing->type;
             if (existing->sequence < unitSymbolMark_) {
                 StructInfo *info = type->structInfo;
-                core_.undoLog.push_back([info]() {
+                context_.undoLog.push_back([info]() {
                     info->names.clear();
                     info->offsets.clear();
                     info->types.clear();
@@ -250,10 +250,10 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
                 });
             }
         } else {
-            type = core_.types.make(kind);
-            type->structInfo = core_.types.makeStruct(isUnion, tag);
+            type = context_.types.make(kind);
+            type->structInfo = context_.types.makeStruct(isUnion, tag);
             if (!tag.empty()) {
-                Symbol *s = core_.symbols.create(kTagNamespace, tag, level_);
+                Symbol *s = context_.symbols.create(kTagNamespace, tag, level_);
                 s->type = type;
                 s->inputName = inputName();
                 s->line = line();
@@ -267,12 +267,12 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
         error("Struct/Union list declaration error");
         return basic(TypeKind::Int);
     }
-    Symbol *s = core_.symbols.lookup(kTagNamespace, tag, inputName());
+    Symbol *s = context_.symbols.lookup(kTagNamespace, tag, inputName());
     if (s && s->type)
         return s->type;
-    TypeNode *type = core_.types.make(kind);
-    type->structInfo = core_.types.makeStruct(isUnion, tag);
-    Symbol *created = core_.symbols.create(kTagNamespace, tag, level_);
+    TypeNode *type = context_.types.make(kind);
+    type->structInfo = context_.types.makeStruct(isUnion, tag);
+    Symbol *created = context_.symbols.create(kTagNamespace, tag, level_);
     created->type = type;
     created->inputName = inputName();
     created->line = line();
@@ -290,7 +290,7 @@ void ScriptParser::structBody(StructInfo *info) {
                 break;
             }
         }
-        core_.diagnostics.endRecovery();
+        context_.diagnostics.endRecovery();
     };
     for (;;) {
         TokenKind t = peek();
@@ -348,7 +348,7 @@ void ScriptParser::structBody(StructInfo *info) {
             if (sep == ',')
                 continue;
             if (sep == ';') {
-                core_.diagnostics.endRecovery();
+                context_.diagnostics.endRecovery();
                 break;
             }
             if (sep == TokIdentifier)
@@ -377,18 +377,18 @@ TypeNode *ScriptParser::enumSpecifier() {
             error("Enumeration declaration error");
             return basic(TypeKind::Enum);
         }
-        Symbol *s = core_.symbols.lookup(kTagNamespace, tag, inputName());
+        Symbol *s = context_.symbols.lookup(kTagNamespace, tag, inputName());
         if (s && s->type)
             return s->type;
-        TypeNode *type = core_.types.make(TypeKind::Enum);
-        Symbol *created = core_.symbols.create(kTagNamespace, tag, level_);
+        TypeNode *type = context_.types.make(TypeKind::Enum);
+        Symbol *created = context_.symbols.create(kTagNamespace, tag, level_);
         created->type = type;
         created->inputName = inputName();
         return type;
     }
-    TypeNode *type = core_.types.make(TypeKind::Enum);
+    TypeNode *type = context_.types.make(TypeKind::Enum);
     if (!tag.empty()) {
-        Symbol *s = core_.symbols.create(kTagNamespace, tag, level_);
+        Symbol *s = context_.symbols.create(kTagNamespace, tag, level_);
         s->type = type;
         s->inputName = inputName();
     }
@@ -427,7 +427,7 @@ TypeNode *ScriptParser::enumSpecifier() {
             else
                 value = v;
         }
-        Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
+        Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
         s->type = basic(TypeKind::Int);
         s->enumConstant = true;
         s->enumValue = value;
@@ -533,7 +533,7 @@ bool ScriptParser::directDeclarator(Declarator &d, bool abstractAllowed) {
 }
 
 bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
-    FunctionInfo *fi = core_.types.makeFunction();
+    FunctionInfo *fi = context_.types.makeFunction();
     suffix.function = fi;
     if (accept(')'))
         return true;
@@ -585,9 +585,9 @@ bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
         if (!type)
             return false;
         if (type->kind == TypeKind::Array)
-            type = core_.types.pointerTo(type->next, !core_.preprocessor.pointersSafeByDefault());
+            type = context_.types.pointerTo(type->next, !context_.preprocessor.pointersSafeByDefault());
         else if (isFunctionKind(type->kind))
-            type = core_.types.pointerTo(type, !core_.preprocessor.pointersSafeByDefault());
+            type = context_.types.pointerTo(type, !context_.preprocessor.pointersSafeByDefault());
         else if (type->kind == TypeKind::Void) {
             error("Parameter declaration error");
             return false;
@@ -610,18 +610,18 @@ bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
 
 TypeNode *ScriptParser::buildType(const Declarator &d, TypeNode *base) {
     TypeNode *t = base ? base : basic(TypeKind::Int);
-    bool unsafeDefault = !core_.preprocessor.pointersSafeByDefault();
+    bool unsafeDefault = !context_.preprocessor.pointersSafeByDefault();
     for (const PointerLevel &p : d.pointers) {
         bool unsafe = p.safety == 2 || (p.safety == 0 && unsafeDefault);
-        t = core_.types.pointerTo(t, unsafe, p.isConst ? kTypeReadOnly : 0);
+        t = context_.types.pointerTo(t, unsafe, p.isConst ? kTypeReadOnly : 0);
     }
     for (auto it = d.suffixes.rbegin(); it != d.suffixes.rend(); ++it) {
         if (it->isArray) {
-            t = core_.types.arrayOf(t, it->count);
+            t = context_.types.arrayOf(t, it->count);
         } else {
             if (isFunctionKind(t->kind) || t->kind == TypeKind::Array)
                 error("Illegal return type for " + d.symbolName());
-            TypeNode *fn = core_.types.make(TypeKind::DeclaredFunction, t);
+            TypeNode *fn = context_.types.make(TypeKind::DeclaredFunction, t);
             fn->function = it->function;
             fn->function->returnsStruct = t->kind == TypeKind::Struct || t->kind == TypeKind::Union;
             t = fn;
@@ -666,7 +666,7 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
     uint32_t size = typeSize(s->type);
     bool aggregate = s->type && isAggregateKind(s->type->kind);
     if (isGlobalSymbol(s)) {
-        int32_t cell = core_.globals.take();
+        int32_t cell = context_.globals.take();
         if (cell < 0) {
             error("Declaration error");
             return;
@@ -678,10 +678,10 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
             frame_.ownedCells.push_back(cell);
         if (aggregate && !s->atAddress) {
             uint8_t tag = ownedByCode ? MemoryItemTable::kCodeOwned : MemoryItemTable::kGlobalStorage;
-            uint32_t block = core_.items.allocate(std::max<uint32_t>(size, 1), tag, "global", s->line);
+            uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), tag, "global", s->line);
             if (ownedByCode)
                 frame_.ownedItems.push_back(block);
-            core_.globals[cell] = pointerValue(block, block, block + size);
+            context_.globals[cell] = pointerValue(block, block, block + size);
         }
         return;
     }
@@ -695,7 +695,7 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
 
 Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
     std::string name = "__TeMp" + std::to_string(temporaryCounter_++);
-    Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
+    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
     s->type = type;
     s->temporary = true;
     s->inputName = inputName();
@@ -704,18 +704,18 @@ Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
         allocateStorage(s, &out);
         return s;
     }
-    int32_t cell = core_.globals.take();
+    int32_t cell = context_.globals.take();
     s->storage = cell < 0 ? 0 : cell;
     s->hasStorage = true;
     uint32_t size = typeSize(type);
-    uint32_t block = core_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
+    uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
     if (cell >= 0)
-        core_.globals[cell] = pointerValue(block, block, block + size);
+        context_.globals[cell] = pointerValue(block, block, block + size);
     return s;
 }
 
 Symbol *ScriptParser::declareVariable(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine) {
-    Symbol *existing = core_.symbols.lookupAtLevel(kOrdinaryNamespace, name, level_);
+    Symbol *existing = context_.symbols.lookupAtLevel(kOrdinaryNamespace, name, level_);
     if (existing && existing->isParameter && function_) {
         error(" Redeclaration of parameter `" + name + "'\n");
         return nullptr;
@@ -725,7 +725,7 @@ Symbol *ScriptParser::declareVariable(DeclSpec &declSpec, const std::string &nam
         existing->storageClass != StorageClass::Typedef && existing->storage >= 0 && !existing->temporary &&
         typesCompatible(existing->type, type) && typeSize(existing->type) == typeSize(type))
         return existing;
-    Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
+    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
     s->type = type;
     s->storageClass = declSpec.storage;
     s->inputName = inputName();
@@ -743,7 +743,7 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         return;
     }
     if (declSpec.storage == StorageClass::Typedef) {
-        Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, level_);
+        Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
         s->type = type;
         s->storageClass = StorageClass::Typedef;
         s->inputName = inputName();
@@ -818,9 +818,9 @@ void ScriptParser::atAddress(Symbol *s, CodeBlock &) {
         return;
     uint32_t address = uint32_t(v);
     if (isAggregateKind(s->type->kind))
-        core_.globals[s->storage] = pointerValue(address, address, address + typeSize(s->type));
+        context_.globals[s->storage] = pointerValue(address, address, address + typeSize(s->type));
     else
-        core_.globals[s->storage] = pointerValue(address, 0, 0xFFFFFFFFu);
+        context_.globals[s->storage] = pointerValue(address, 0, 0xFFFFFFFFu);
 }
 
 } // namespace tessary

@@ -1,7 +1,7 @@
 // The expression grammar, loosest level first; each level checks and lowers as it goes.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <cfloat>
 #include <cmath>
@@ -347,7 +347,7 @@ Operand ScriptParser::stringLiteral() {
     const std::string &bytes = tok().stringValue;
     uint32_t length = uint32_t(bytes.size());
     uint32_t address = allocateString(bytes, fileScopeInitialiser_);
-    Operand op = makeConstant(core_.types.arrayOf(basic(TypeKind::Char), length + 1),
+    Operand op = makeConstant(context_.types.arrayOf(basic(TypeKind::Char), length + 1),
                               pointerValue(address, address, address + length + 1));
     op.isString = true;
     op.stringLength = length;
@@ -356,7 +356,7 @@ Operand ScriptParser::stringLiteral() {
 }
 
 Operand ScriptParser::identifier(const std::string &name) {
-    Symbol *s = core_.symbols.lookup(kOrdinaryNamespace, name, inputName());
+    Symbol *s = context_.symbols.lookup(kOrdinaryNamespace, name, inputName());
     if (!s) {
         error("Undeclared identifier " + name);
         return makeError();
@@ -371,7 +371,7 @@ Operand ScriptParser::identifier(const std::string &name) {
         Operand op;
         op.form = OperandForm::Function;
         op.symbol = s;
-        op.type = s->type ? s->type : core_.types.make(TypeKind::BuiltinFunction, basic(TypeKind::Int));
+        op.type = s->type ? s->type : context_.types.make(TypeKind::BuiltinFunction, basic(TypeKind::Int));
         op.constant = functionValue(s);
         op.knownAddress = op.constant;
         return op;
@@ -429,7 +429,7 @@ Operand ScriptParser::memberAccess(Operand base, bool arrow) {
     uint32_t offset = st->structInfo->offsets[size_t(index)];
     TypeNode *mt = st->structInfo->types[size_t(index)];
     if (isReadOnly(st) && !isReadOnly(mt))
-        mt = core_.types.withFlags(mt, kTypeReadOnly);
+        mt = context_.types.withFlags(mt, kTypeReadOnly);
     std::optional<Value> known = base.knownAddress;
     if (base.form == OperandForm::Value) {
         // A structure value is its address (a function result, an assignment).

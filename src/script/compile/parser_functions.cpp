@@ -1,7 +1,7 @@
 // Function declarations and definitions: symbols, parameters, bodies and their final checks.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +11,13 @@ namespace tessary {
 Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine,
                                       bool defining) {
     (void)declSpec;
-    Symbol *existing = core_.symbols.lookupAtLevel(kOrdinaryNamespace, name, 1);
+    Symbol *existing = context_.symbols.lookupAtLevel(kOrdinaryNamespace, name, 1);
     if (existing && existing->functionId >= 0) {
-        ScriptFunction *f = core_.vm.function(existing->functionId);
+        ScriptFunction *f = context_.vm.function(existing->functionId);
         TypeNode *oldType = existing->type;
         Symbol *sym = existing;
         if (existing->sequence < unitSymbolMark_)
-            core_.undoLog.push_back([sym, oldType]() { sym->type = oldType; });
+            context_.undoLog.push_back([sym, oldType]() { sym->type = oldType; });
         if (f && f->builtin) {
             if (defining) {
                 errorAt(declLine, "Illegal redefinition of builtin function " + name);
@@ -25,7 +25,7 @@ Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &nam
             }
             if (oldType && oldType->function)
                 warningAt(declLine, "2nd prototype for builtin -> " + name);
-            TypeNode *t = core_.types.copy(type);
+            TypeNode *t = context_.types.copy(type);
             t->kind = TypeKind::BuiltinFunction;
             existing->type = t;
             return existing;
@@ -33,18 +33,18 @@ Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &nam
         bool hadBody = oldType && oldType->kind == TypeKind::DefinedFunction;
         if (defining && hadBody)
             warningAt(declLine, "Function Re-definition of " + name);
-        TypeNode *t = core_.types.copy(type);
+        TypeNode *t = context_.types.copy(type);
         t->kind = (defining || hadBody) ? TypeKind::DefinedFunction : TypeKind::DeclaredFunction;
         existing->type = t;
         return existing;
     }
-    int32_t cell = core_.globals.take();
+    int32_t cell = context_.globals.take();
     if (cell < 0) {
         errorAt(declLine, "Declaration error");
         return nullptr;
     }
-    Symbol *s = core_.symbols.create(kOrdinaryNamespace, name, 1);
-    TypeNode *t = core_.types.copy(type);
+    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, 1);
+    TypeNode *t = context_.types.copy(type);
     t->kind = defining ? TypeKind::DefinedFunction : TypeKind::DeclaredFunction;
     s->type = t;
     s->storage = cell;
@@ -56,8 +56,8 @@ Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &nam
     fn->cell = cell;
     fn->inputName = inputName();
     fn->returnsStruct = t->function && t->function->returnsStruct;
-    s->functionId = core_.vm.addFunction(std::move(fn));
-    Value &descriptor = core_.globals[cell];
+    s->functionId = context_.vm.addFunction(std::move(fn));
+    Value &descriptor = context_.globals[cell];
     descriptor.w[0] = 0;
     descriptor.w[1] = uint32_t(s->functionId);
     descriptor.w[2] = kFunctionCellMagic;
@@ -80,7 +80,7 @@ void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNod
             }
             depth += t == '{' ? 1 : t == '}' ? -1 : 0;
         }
-        core_.diagnostics.endRecovery();
+        context_.diagnostics.endRecovery();
         return;
     }
     FunctionInfo *fi = type->function;
@@ -100,11 +100,11 @@ void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNod
                 errorAt(pline, "Missing name for Paramater " + std::to_string(i + 1));
                 continue;
             }
-            if (core_.symbols.lookupAtLevel(kOrdinaryNamespace, pname, 2)) {
+            if (context_.symbols.lookupAtLevel(kOrdinaryNamespace, pname, 2)) {
                 errorAt(pline, " Redeclaration of parameter `" + pname + "'\n");
                 continue;
             }
-            Symbol *p = core_.symbols.create(kOrdinaryNamespace, pname, 2);
+            Symbol *p = context_.symbols.create(kOrdinaryNamespace, pname, 2);
             p->type = fi->params[i];
             p->storage = index;
             p->hasStorage = true;
@@ -119,7 +119,7 @@ void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNod
     blockItems(body);
     int endLine = line();
     finishFunction(fn, body, returnType_, endLine);
-    core_.symbols.removeLevel(2);
+    context_.symbols.removeLevel(2);
     level_ = 1;
     function_ = nullptr;
     returnType_ = nullptr;
@@ -202,7 +202,7 @@ void ScriptParser::finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnT
             body.patchJumpTo(g.index, label->index);
     }
     // After an error the body is incomplete: warnings about its shape would only add noise.
-    bool sound = !core_.diagnostics.unitFailed();
+    bool sound = !context_.diagnostics.unitFailed();
     bool empty = body.empty();
     if (empty && sound)
         warningAt(endLine, "Empty function definition");

@@ -1,7 +1,7 @@
 // Initialisers: static images built at compile time, and local ones lowered to stores.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -239,7 +239,7 @@ void ScriptParser::staticInitialiser(Symbol *s) {
     uint32_t count = walkInitialiser(type, 0, true, true, image, stores, ok);
     fileScopeInitialiser_ = wasFileScope;
     if (type->kind == TypeKind::Array && type->count == 0) {
-        s->type = core_.types.arrayOf(type->next, std::max<uint32_t>(count, 1));
+        s->type = context_.types.arrayOf(type->next, std::max<uint32_t>(count, 1));
         type = s->type;
     }
     bool existed = s->hasStorage;
@@ -249,14 +249,14 @@ void ScriptParser::staticInitialiser(Symbol *s) {
     uint32_t size = typeSize(type);
     ensureSize(image, std::max<size_t>(size, 16));
     if (isAggregateKind(type->kind)) {
-        uint32_t block = core_.globals[s->storage].p.address;
-        unsigned char *dst = static_cast<unsigned char *>(core_.memory.at(block, size));
+        uint32_t block = context_.globals[s->storage].p.address;
+        unsigned char *dst = static_cast<unsigned char *>(context_.memory.at(block, size));
         if (!dst)
             return;
         if (existed) {
             std::vector<unsigned char> old(dst, dst + size);
-            ScriptMemory *memory = &core_.memory;
-            core_.undoLog.push_back([memory, block, old]() {
+            ScriptMemory *memory = &context_.memory;
+            context_.undoLog.push_back([memory, block, old]() {
                 if (void *p = memory->at(block, uint32_t(old.size())))
                     std::memcpy(p, old.data(), old.size());
             });
@@ -264,12 +264,12 @@ void ScriptParser::staticInitialiser(Symbol *s) {
         std::memcpy(dst, image.data(), size);
         return;
     }
-    Value &cell = core_.globals[s->storage];
+    Value &cell = context_.globals[s->storage];
     if (existed) {
         Value old = cell;
-        GlobalCells *globals = &core_.globals;
+        GlobalCells *globals = &context_.globals;
         int32_t index = s->storage;
-        core_.undoLog.push_back([globals, index, old]() { (*globals)[index] = old; });
+        context_.undoLog.push_back([globals, index, old]() { (*globals)[index] = old; });
     }
     std::memcpy(cell.bytes, image.data(), 16);
 }
@@ -306,7 +306,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
     bool ok = true;
     uint32_t count = walkInitialiser(type, 0, true, false, image, stores, ok);
     if (type->kind == TypeKind::Array && type->count == 0) {
-        s->type = core_.types.arrayOf(type->next, std::max<uint32_t>(count, 1));
+        s->type = context_.types.arrayOf(type->next, std::max<uint32_t>(count, 1));
         type = s->type;
     }
     allocateStorage(s, &out);

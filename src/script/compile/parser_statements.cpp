@@ -1,7 +1,7 @@
 // Statements and their lowering to jumps.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 namespace tessary {
 
 void ScriptParser::statement(CodeBlock &out) {
-    core_.diagnostics.endRecovery();
+    context_.diagnostics.endRecovery();
     TokenKind t = next();
     int stmtLine = line();
     CodeBlock::setCurrentLine(stmtLine);
@@ -91,7 +91,7 @@ void ScriptParser::compoundStatement(CodeBlock &out) {
     int32_t savedCell = frame_.nextCell;
     uint32_t savedAgg = frame_.aggOffset;
     blockItems(out);
-    core_.symbols.removeLevel(level_);
+    context_.symbols.removeLevel(level_);
     frame_.nextCell = savedCell;
     frame_.aggOffset = savedAgg;
     --level_;
@@ -111,7 +111,7 @@ void ScriptParser::blockItems(CodeBlock &out) {
         }
         pushBack();
         if (startsDeclaration(t)) {
-            core_.diagnostics.endRecovery();
+            context_.diagnostics.endRecovery();
             if (sawStatement)
                 error("Unexpected declaration");
             declaration(out);

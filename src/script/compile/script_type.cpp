@@ -1,4 +1,4 @@
-#include "script/script_type.h"
+#include "script/compile/script_type.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Operators: type rules, constant folding and the instructions of each operation family.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 #include <algorithm>
 

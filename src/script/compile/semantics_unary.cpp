@@ -1,7 +1,7 @@
 // Unary operators, address and indirection, assignment, increment and decrement.
-#include "script/parser.h"
+#include "script/compile/parser.h"
 
-#include "script/script_engine_core.h"
+#include "script/compile/compile_context.h"
 
 namespace tessary {
 
@@ -119,7 +119,7 @@ Operand ScriptParser::addressOf(Operand operand) {
         Operand result = std::move(operand);
         TypeNode *fnType = result.type;
         rvalue(result);
-        result.type = core_.types.pointerTo(fnType, !core_.preprocessor.pointersSafeByDefault());
+        result.type = context_.types.pointerTo(fnType, !context_.preprocessor.pointersSafeByDefault());
         return result;
     }
     if (!operand.isLvalue()) {
@@ -140,7 +140,7 @@ Operand ScriptParser::addressOf(Operand operand) {
     result.symbol = nullptr;
     result.knownAddress = known;
     result.addressOfLocal = local;
-    result.type = core_.types.pointerTo(objectType, !core_.preprocessor.pointersSafeByDefault());
+    result.type = context_.types.pointerTo(objectType, !context_.preprocessor.pointersSafeByDefault());
     return result;
 }
 

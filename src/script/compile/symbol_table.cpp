@@ -1,4 +1,4 @@
-#include "script/symbol_table.h"
+#include "script/compile/symbol_table.h"
 
 namespace tessary {
 

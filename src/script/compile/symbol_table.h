@@ -1,8 +1,8 @@
 #pragma once
 // Symbols of the script engine: 101 hash buckets, innermost declaration first.
 
-#include "script/script_type.h"
-#include "script/script_value.h"
+#include "script/compile/script_type.h"
+#include "script/vm/script_value.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "script/token.h"
+#include "script/compile/token.h"
 
 namespace tessary {
 

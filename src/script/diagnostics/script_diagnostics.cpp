@@ -1,4 +1,4 @@
-#include "script/script_diagnostics.h"
+#include "script/diagnostics/script_diagnostics.h"
 
 #include <string>
 

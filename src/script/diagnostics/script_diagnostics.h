@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 
 namespace tessary {
 

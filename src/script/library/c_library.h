@@ -1,8 +1,8 @@
 #pragma once
 // The subset of the C library that scripts get as builtin functions.
 
-#include "script/file_table.h"
-#include "script/script_function.h"
+#include "script/library/file_table.h"
+#include "script/vm/script_function.h"
 
 #include <memory>
 #include <string>
@@ -10,8 +10,6 @@
 #include <vector>
 
 namespace tessary {
-
-class ScriptEngine;
 
 // What the library keeps between calls, shared by its native functions.
 struct CLibraryState {
@@ -33,10 +31,5 @@ void addMathFunctions(std::vector<CLibraryFunction> &out);
 void addMemoryFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state);
 void addStringFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state);
 void addFileFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state);
-
-// Declares size_t, FILE and the library's constants, then registers every function, compiling the
-// prototype of each one that has one. Files are opened through `opener` (the disk when not given).
-// False when script memory for the library's own objects could not be had.
-bool registerCLibrary(ScriptEngine &engine, ScriptFileOpener opener = openStdioScriptFile);
 
 } // namespace tessary

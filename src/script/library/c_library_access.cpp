@@ -1,10 +1,8 @@
-#include "script/c_library_access.h"
+#include "script/library/c_library_access.h"
 
-#include "script/script_engine.h"
-#include "script/script_engine_core.h"
 
 namespace tessary {
 
-void ScriptLibraryAccess::reportBeyond() const { call_.engine().core().diagnostics.message("Access beyond array\n"); }
+void ScriptLibraryAccess::reportBeyond() const { call_.message("Access beyond array\n"); }
 
 } // namespace tessary

@@ -2,10 +2,9 @@
 // How the C library's native functions reach script memory: every access is checked against the bounds
 // the pointer argument carries and against the memory scripts may touch.
 
-#include "script/script_engine.h"
-#include "script/script_function.h"
-#include "script/script_memory.h"
-#include "script/script_value.h"
+#include "script/vm/script_function.h"
+#include "script/vm/script_memory.h"
+#include "script/vm/script_value.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,7 +17,7 @@ namespace tessary {
 
 class ScriptLibraryAccess {
 public:
-    explicit ScriptLibraryAccess(BuiltinCall &call) : call_(call), memory_(call.engine().memory()) {}
+    explicit ScriptLibraryAccess(BuiltinCall &call) : call_(call), memory_(call.memory()) {}
 
     // The bytes [p, p + length) when they lie inside the pointer's bounds and in script memory; else null.
     unsigned char *span(const SafePointer &p, uint64_t length) const {

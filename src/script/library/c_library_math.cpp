@@ -1,7 +1,7 @@
 // The math functions: the host's double-precision C functions, with the two that store through a
 // pointer checked like every other store.
-#include "script/c_library.h"
-#include "script/c_library_access.h"
+#include "script/library/c_library.h"
+#include "script/library/c_library_access.h"
 
 #include <cmath>
 #include <cstring>

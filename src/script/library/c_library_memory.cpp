@@ -1,10 +1,8 @@
 // Heap blocks and raw memory functions. Blocks come from the engine's tracked allocations, so a failed
 // unit's blocks are rolled back with it; results carry the bounds of what they designate.
-#include "script/c_library.h"
-#include "script/c_library_access.h"
-#include "script/c_library_division.h"
-#include "script/script_engine.h"
-#include "script/script_engine_core.h"
+#include "script/library/c_library.h"
+#include "script/library/c_library_access.h"
+#include "script/library/c_library_division.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +11,7 @@ namespace tessary {
 
 namespace {
 
-MemoryItemTable &itemsOf(BuiltinCall &call) { return call.engine().core().items; }
+MemoryItemTable &itemsOf(BuiltinCall &call) { return call.items(); }
 
 void returnBlock(BuiltinCall &call, uint32_t address, uint32_t size) {
     if (address == 0)
@@ -65,7 +63,7 @@ void reallocNative(BuiltinCall &call) {
         call.returnPointer(0, 0, 0);
         return;
     }
-    ScriptMemory &memory = call.engine().memory();
+    ScriptMemory &memory = call.memory();
     std::memcpy(memory.raw(fresh), memory.raw(old.address), std::min(oldSize, size));
     itemsOf(call).release(old.address);
     returnBlock(call, fresh, size);
@@ -135,7 +133,7 @@ NativeEntry divisionNative(std::shared_ptr<CLibraryState> state, bool isLong) {
     return [state, isLong](BuiltinCall &call) {
         uint32_t block = isLong ? state->ldivResult : state->divResult;
         DivisionResult r = scriptDivide(call.intArgument(0), call.intArgument(1));
-        int32_t *pair = call.engine().memory().as<int32_t>(block);
+        int32_t *pair = call.memory().as<int32_t>(block);
         if (!pair) {
             call.returnPointer(0, 0, 0);
             return;

@@ -1,9 +1,9 @@
 // Files and formatted input and output. Scripts designate files by the 32-byte objects of the file
 // table; formatting and scanning use the library's own engines over the builtin's argument cells.
-#include "script/c_library.h"
-#include "script/c_library_access.h"
-#include "script/format_engine.h"
-#include "script/scan_engine.h"
+#include "script/library/c_library.h"
+#include "script/library/c_library_access.h"
+#include "script/library/format_engine.h"
+#include "script/library/scan_engine.h"
 
 #include <algorithm>
 #include <climits>

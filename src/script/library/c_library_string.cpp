@@ -1,9 +1,7 @@
 // String functions, number conversions and the environment. Every write first checks that the whole
 // result fits below the destination's upper bound; a refused write reports and leaves memory untouched.
-#include "script/c_library.h"
-#include "script/c_library_access.h"
-#include "script/script_engine.h"
-#include "script/script_engine_core.h"
+#include "script/library/c_library.h"
+#include "script/library/c_library_access.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,10 +135,10 @@ NativeEntry getenvNative(std::shared_ptr<CLibraryState> state) {
             return;
         }
         uint32_t size = uint32_t(std::strlen(value) + 1);
-        MemoryItemTable &items = call.engine().core().items;
+        MemoryItemTable &items = call.items();
         uint32_t &block = state->environmentCopies[name];
         const MemoryItemTable::Item *item = block ? items.find(block) : nullptr;
-        ScriptMemory &memory = call.engine().memory();
+        ScriptMemory &memory = call.memory();
         if (!item || item->size != size || std::memcmp(memory.raw(block), value, size) != 0) {
             if (item)
                 items.release(block);

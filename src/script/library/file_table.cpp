@@ -1,4 +1,4 @@
-#include "script/file_table.h"
+#include "script/library/file_table.h"
 
 namespace tessary {
 

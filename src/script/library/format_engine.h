@@ -2,7 +2,7 @@
 // The script library's own printf-style formatter. It reads its arguments from an abstract source (the
 // builtin's argument cells in the engine, a table in tests) and writes to a sink that may refuse to grow.
 
-#include "script/script_value.h"
+#include "script/vm/script_value.h"
 
 #include <cstddef>
 #include <cstdint>

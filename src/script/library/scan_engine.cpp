@@ -1,4 +1,4 @@
-#include "script/scan_engine.h"
+#include "script/library/scan_engine.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,7 +1,7 @@
 #pragma once
 // The script library's own scanf-style scanner over an abstract input and abstract destinations.
 
-#include "script/script_value.h"
+#include "script/vm/script_value.h"
 
 #include <cstddef>
 #include <cstdint>

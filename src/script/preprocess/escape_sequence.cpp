@@ -1,4 +1,4 @@
-#include "script/escape_sequence.h"
+#include "script/preprocess/escape_sequence.h"
 
 namespace tessary {
 namespace {

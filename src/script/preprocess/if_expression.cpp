@@ -1,10 +1,10 @@
-#include "script/if_expression.h"
+#include "script/preprocess/if_expression.h"
 
 #include <cstdint>
 
-#include "script/escape_sequence.h"
-#include "script/number_literal.h"
-#include "script/text_scan.h"
+#include "script/preprocess/escape_sequence.h"
+#include "script/preprocess/number_literal.h"
+#include "script/preprocess/text_scan.h"
 
 namespace tessary {
 

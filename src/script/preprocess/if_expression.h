@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/macro_table.h"
+#include "script/preprocess/macro_table.h"
 
 namespace tessary {
 

@@ -1,4 +1,4 @@
-#include "script/include_path_list.h"
+#include "script/preprocess/include_path_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "script/input_source_stack.h"
+#include "script/preprocess/input_source_stack.h"
 
 namespace tessary {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/logical_line_reader.h"
+#include "script/preprocess/logical_line_reader.h"
 
 namespace tessary {
 namespace {

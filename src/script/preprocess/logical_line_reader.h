@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/input_source_stack.h"
+#include "script/preprocess/input_source_stack.h"
 
 namespace tessary {
 

@@ -1,9 +1,9 @@
-#include "script/macro_definition.h"
+#include "script/preprocess/macro_definition.h"
 
 #include <string>
 #include <vector>
 
-#include "script/text_scan.h"
+#include "script/preprocess/text_scan.h"
 
 namespace tessary {
 

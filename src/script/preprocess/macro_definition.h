@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "script/macro_table.h"
+#include "script/preprocess/macro_table.h"
 
 namespace tessary {
 

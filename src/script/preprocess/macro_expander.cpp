@@ -1,10 +1,10 @@
-#include "script/macro_expander.h"
+#include "script/preprocess/macro_expander.h"
 
 #include <algorithm>
 #include <ctime>
 #include <optional>
 
-#include "script/text_scan.h"
+#include "script/preprocess/text_scan.h"
 
 namespace tessary {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/macro_table.h"
+#include "script/preprocess/macro_table.h"
 
 namespace tessary {
 

@@ -1,4 +1,4 @@
-#include "script/macro_table.h"
+#include "script/preprocess/macro_table.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "script/number_literal.h"
+#include "script/preprocess/number_literal.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "script/include_path_list.h"
-#include "script/line_source.h"
-#include "script/macro_table.h"
-#include "script/script_diagnostics.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/preprocess/include_path_list.h"
+#include "script/preprocess/line_source.h"
+#include "script/preprocess/macro_table.h"
 
 namespace tessary {
 

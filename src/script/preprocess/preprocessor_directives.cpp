@@ -1,14 +1,14 @@
-#include "script/preprocessor_directives.h"
+#include "script/preprocess/preprocessor_directives.h"
 
 #include <string>
 
-#include "script/conditional_stack.h"
-#include "script/if_expression.h"
-#include "script/input_source_stack.h"
-#include "script/macro_definition.h"
-#include "script/macro_expander.h"
-#include "script/preprocessor.h"
-#include "script/text_scan.h"
+#include "script/preprocess/conditional_stack.h"
+#include "script/preprocess/if_expression.h"
+#include "script/preprocess/input_source_stack.h"
+#include "script/preprocess/macro_definition.h"
+#include "script/preprocess/macro_expander.h"
+#include "script/preprocess/preprocessor.h"
+#include "script/preprocess/text_scan.h"
 
 namespace tessary {
 

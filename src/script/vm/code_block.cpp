@@ -1,4 +1,4 @@
-#include "script/code_block.h"
+#include "script/vm/code_block.h"
 
 namespace tessary {
 

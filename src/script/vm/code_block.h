@@ -1,7 +1,7 @@
 #pragma once
 // A growable run of instructions with the jumps still waiting for their targets.
 
-#include "script/instruction.h"
+#include "script/vm/instruction.h"
 
 #include <cstdint>
 #include <memory>

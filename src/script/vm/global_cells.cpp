@@ -1,4 +1,4 @@
-#include "script/global_cells.h"
+#include "script/vm/global_cells.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // The cells of file-scope variables, statics and functions: fixed place in script memory, reused after removal.
 
-#include "script/script_memory.h"
-#include "script/script_value.h"
+#include "script/vm/script_memory.h"
+#include "script/vm/script_value.h"
 
 #include <cstdint>
 #include <vector>

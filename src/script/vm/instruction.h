@@ -1,9 +1,9 @@
 #pragma once
 // The virtual machine's instruction record and opcode set.
 
-#include "script/fused_opcodes.h"
-#include "script/script_value.h"
-#include "script/super_opcodes.h"
+#include "script/vm/fused_opcodes.h"
+#include "script/vm/script_value.h"
+#include "script/vm/super_opcodes.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "script/memory_item_table.h"
+#include "script/vm/memory_item_table.h"
 
 namespace tessary {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every block the engine hands out in script memory, with what it is for and when it was made.
 
-#include "script/script_memory.h"
+#include "script/vm/script_memory.h"
 
 #include <cstdint>
 #include <functional>

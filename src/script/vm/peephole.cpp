@@ -1,6 +1,6 @@
-#include "script/peephole.h"
+#include "script/vm/peephole.h"
 
-#include "script/superinstructions.h"
+#include "script/vm/superinstructions.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The peephole pass: fuses common instruction triples and pairs of a finished code block in place, after
 // replacing the most common longer shapes by superinstructions (superinstructions.h).
 
-#include "script/code_block.h"
+#include "script/vm/code_block.h"
 
 namespace tessary {
 

@@ -1,27 +1,42 @@
 #pragma once
 // Script functions and builtins as the virtual machine calls them.
 
-#include "script/code_block.h"
-#include "script/script_memory.h"
-#include "script/script_value.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/vm/code_block.h"
+#include "script/vm/memory_item_table.h"
+#include "script/vm/script_memory.h"
+#include "script/vm/script_value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tessary {
 
 class ScriptEngine;
 
+// What the virtual machine lends every native function: the engine that runs it (for host functions
+// that call back into it), script memory, its allocation table and the channel for run-time messages.
+struct BuiltinServices {
+    ScriptEngine &engine;
+    ScriptMemory &memory;
+    MemoryItemTable &items;
+    ScriptDiagnostics &diagnostics;
+};
+
 // What a native function sees: its arguments below the argument base, the result to fill.
 class BuiltinCall {
 public:
-    BuiltinCall(ScriptEngine &engine, Value *argumentBase, int32_t argumentCount, BuiltinResult &result)
-        : engine_(engine), argumentBase_(argumentBase), argumentCount_(argumentCount), result_(result) {}
+    BuiltinCall(BuiltinServices &services, Value *argumentBase, int32_t argumentCount, BuiltinResult &result)
+        : services_(services), argumentBase_(argumentBase), argumentCount_(argumentCount), result_(result) {}
 
-    ScriptEngine &engine() { return engine_; }
-    ScriptMemory &memory();
+    ScriptEngine &engine() { return services_.engine; }
+    ScriptMemory &memory() { return services_.memory; }
+    MemoryItemTable &items() { return services_.items; }
+    // A run-time message, sent as it is.
+    void message(std::string_view text) { services_.diagnostics.message(text); }
     // Number of argument cells pushed (variadic builtins read their extra arguments by it).
     int32_t argumentCount() const { return argumentCount_; }
     // The first argument is the cell just below the argument base, the second below that.
@@ -45,7 +60,7 @@ public:
     bool stopRequested() const { return stopRequested_; }
 
 private:
-    ScriptEngine &engine_;
+    BuiltinServices &services_;
     Value *argumentBase_;
     int32_t argumentCount_;
     BuiltinResult &result_;
@@ -62,7 +77,6 @@ struct ScriptFunction {
     std::string inputName;
     int32_t cell = -1; // GlobalCells index of the descriptor a function value points at
     bool returnsStruct = false;
-    int32_t bodyId = 0; // registry id of the current body
 };
 
 // Function descriptor cells: a script function's first word is zero, a builtin's is not.

@@ -1,4 +1,4 @@
-#include "script/script_memory.h"
+#include "script/vm/script_memory.h"
 
 #include <cstring>
 #include <sys/mman.h>

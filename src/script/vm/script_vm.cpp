@@ -1,6 +1,6 @@
-#include "script/script_vm.h"
+#include "script/vm/script_vm.h"
 
-#include "script/peephole.h"
+#include "script/vm/peephole.h"
 
 #include <cfloat>
 #include <cmath>
@@ -51,8 +51,10 @@ inline float toFloat(double d) { return float(narrowToFloat(d)); }
 
 } // namespace
 
-ScriptVm::ScriptVm(ScriptEngine &engine, ScriptMemory &memory, GlobalCells &globals, ScriptDiagnostics &diagnostics)
-    : engine_(engine), memory_(memory), globals_(globals), diagnostics_(diagnostics) {}
+ScriptVm::ScriptVm(ScriptEngine &engine, ScriptMemory &memory, MemoryItemTable &items, GlobalCells &globals,
+                   ScriptDiagnostics &diagnostics)
+    : memory_(memory), globals_(globals), diagnostics_(diagnostics),
+      builtinServices_{engine, memory, items, diagnostics} {}
 
 ScriptVm::~ScriptVm() = default;
 
@@ -501,7 +503,7 @@ call_builtin_f: {
     int32_t n = sp->i;
     uint32_t savedLsp = lsp_;
     BuiltinResult r{};
-    BuiltinCall call(engine_, locals + lsp_, n, r);
+    BuiltinCall call(builtinServices_, locals + lsp_, n, r);
     size_t spIndex = size_t(sp - stackBase);
     // Copy the entry: the native function may remove or redefine builtins.
     {
@@ -856,8 +858,8 @@ L_I2P:
     sp->p.upper = kMaxU32;
     NEXT();
 
-#include "script/fused_handlers.inc"
-#include "script/super_handlers.inc"
+#include "script/vm/fused_handlers.inc"
+#include "script/vm/super_handlers.inc"
 
 stack_overflow:
     diagnostics_.message("Stack overflow\n");

@@ -1,11 +1,11 @@
 #pragma once
 // The stack machine that runs compiled script code.
 
-#include "script/code_block.h"
-#include "script/global_cells.h"
-#include "script/script_diagnostics.h"
-#include "script/script_function.h"
-#include "script/script_memory.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/vm/code_block.h"
+#include "script/vm/global_cells.h"
+#include "script/vm/script_function.h"
+#include "script/vm/script_memory.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +28,8 @@ public:
 
     enum class Outcome { Halted, Returned, Failed };
 
-    ScriptVm(ScriptEngine &engine, ScriptMemory &memory, GlobalCells &globals, ScriptDiagnostics &diagnostics);
+    ScriptVm(ScriptEngine &engine, ScriptMemory &memory, MemoryItemTable &items, GlobalCells &globals,
+             ScriptDiagnostics &diagnostics);
     ~ScriptVm();
 
     // Runs code from its first instruction on the ValueStack of the next run depth, with the frame
@@ -72,10 +73,10 @@ private:
     void accessFault(const Value &pointer, uint32_t length, const char *access);
     void retire(std::unique_ptr<CodeBlock> body);
 
-    ScriptEngine &engine_;
     ScriptMemory &memory_;
     GlobalCells &globals_;
     ScriptDiagnostics &diagnostics_;
+    BuiltinServices builtinServices_;
     std::vector<std::unique_ptr<std::vector<Value>>> stacks_;
     std::vector<std::unique_ptr<ScriptFunction>> functions_;
     std::vector<std::unique_ptr<CodeBlock>> retired_;

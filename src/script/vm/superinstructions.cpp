@@ -1,4 +1,4 @@
-#include "script/superinstructions.h"
+#include "script/vm/superinstructions.h"
 
 namespace tessary {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The speed pass: replaces the stack code's most common shapes by superinstructions.
 
-#include "script/code_block.h"
+#include "script/vm/code_block.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "script/c_library.h"
+#include "script/c_library_registration.h"
 
 #include "script/script_engine.h"
 
