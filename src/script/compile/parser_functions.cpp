@@ -2,6 +2,7 @@
 #include "script/compile/parser.h"
 
 #include "script/compile/compile_context.h"
+#include "script/vm/peephole.h"
 
 #include <algorithm>
 #include <cstring>
@@ -224,6 +225,7 @@ void ScriptParser::finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnT
     code->aggregateBytes = int32_t(frame_.maxAgg);
     code->ownedItems = std::move(frame_.ownedItems);
     code->ownedCells = std::move(frame_.ownedCells);
+    optimise(*code);
     pending_.push_back({fn->functionId, std::move(code), inputName()});
 }
 

@@ -1,7 +1,5 @@
 #include "script/vm/script_vm.h"
 
-#include "script/vm/peephole.h"
-
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -49,6 +47,47 @@ inline double narrowToFloat(double d) {
 
 inline float toFloat(double d) { return float(narrowToFloat(d)); }
 
+// A script function's frame on the value stack. CALL finds the callee in second and the number of
+// argument cells in top, saves the caller's registers in the four slots above top and moves the stack
+// register up by five; the new FrameBase is the slot above the saved ones, where the callee's
+// statements start. The arguments themselves lie on the LocalStack, below the callee's frame there.
+//
+//     FrameBase - 6   the callee (its descriptor or native entry); RETURN leaves the result here
+//     FrameBase - 5   the number of argument cells pushed
+//     FrameBase - 4   return address: the caller's next instruction and code block (two host pointers)
+//     FrameBase - 3   caller's LocalStack frame index | local stack pointer less the arguments |
+//                     aggregate stack top | aggregate frame base (one 32-bit word each)
+//     FrameBase - 2   the frame's serial number: a setjmp buffer is honoured only inside the same frame
+//     FrameBase - 1   the caller's FrameBase, as an index into the value stack
+//     FrameBase       the callee's first slot
+//
+// A FrameBase at the bottom of the value stack means that no call is active.
+struct CallFrame {
+    static constexpr int kCallee = -6;
+    static constexpr int kArgumentCount = -5;
+    static constexpr int kReturnAddress = -4;
+    static constexpr int kCallerRegisters = -3;
+    static constexpr int kSerial = -2;
+    static constexpr int kCallerFrameBase = -1;
+    // Words of the kCallerRegisters slot.
+    static constexpr int kFrameIndexWord = 0;
+    static constexpr int kLocalStackWord = 1;
+    static constexpr int kAggregateTopWord = 2;
+    static constexpr int kAggregateBaseWord = 3;
+    // How far CALL moves the stack register up from the argument count, and how far RETURN moves it
+    // down from FrameBase (onto the callee's slot, which then holds the result).
+    static constexpr int kCallStep = kArgumentCount * -1;
+    static constexpr int kReturnStep = kCallee * -1;
+    // The lowest FrameBase index an active call can have.
+    static constexpr uint32_t kLowestFrameBase = uint32_t(kReturnStep);
+};
+static_assert(CallFrame::kCallerFrameBase == -1 && CallFrame::kSerial == CallFrame::kCallerFrameBase - 1 &&
+                  CallFrame::kCallerRegisters == CallFrame::kSerial - 1 &&
+                  CallFrame::kReturnAddress == CallFrame::kCallerRegisters - 1 &&
+                  CallFrame::kArgumentCount == CallFrame::kReturnAddress - 1 &&
+                  CallFrame::kCallee == CallFrame::kArgumentCount - 1,
+              "the saved slots lie one above the other between the argument count and FrameBase");
+
 } // namespace
 
 ScriptVm::ScriptVm(ScriptEngine &engine, ScriptMemory &memory, MemoryItemTable &items, GlobalCells &globals,
@@ -81,10 +120,8 @@ void ScriptVm::setBody(int32_t id, std::unique_ptr<CodeBlock> body) {
         return;
     retire(std::move(f->body));
     f->body = std::move(body);
-    if (f->body) {
-        optimise(*f->body);
+    if (f->body)
         registerCode(f->body.get());
-    }
 }
 
 void ScriptVm::removeFunction(int32_t id) {
@@ -347,7 +384,7 @@ L_SETJMP: {
                    aggBase,
                    uint32_t(frameBase - stackBase),
                    runDepth_,
-                   frameBase == stackBase ? runSerial : uint64_t(frameBase[-2].l)};
+                   frameBase == stackBase ? runSerial : uint64_t(frameBase[CallFrame::kSerial].l)};
     auto found = jumpByBuffer_.find(buffer);
     uint32_t index;
     if (found != jumpByBuffer_.end()) {
@@ -377,8 +414,11 @@ L_LONGJMP: {
                 rec.spIndex <= uint32_t(sp - stackBase) && rec.frameBaseIndex <= rec.spIndex &&
                 rec.lsp < kMaxLocalCells && rec.fpIndex <= rec.lsp;
         if (valid) {
-            uint64_t serial = rec.frameBaseIndex == 0 ? runSerial : uint64_t(stackBase[rec.frameBaseIndex - 2].l);
-            valid = serial == rec.frameSerial && (rec.frameBaseIndex == 0 || rec.frameBaseIndex >= 6);
+            valid = rec.frameBaseIndex == 0 || rec.frameBaseIndex >= CallFrame::kLowestFrameBase;
+            uint64_t serial = rec.frameBaseIndex == 0 ? runSerial
+                              : valid ? uint64_t(stackBase[rec.frameBaseIndex + CallFrame::kSerial].l)
+                                      : 0;
+            valid = valid && serial == rec.frameSerial;
         }
     }
     if (!valid) {
@@ -471,16 +511,18 @@ L_CALL: {
     }
     if (sp + 8 >= stackLimit && !growStack(8))
         goto stack_overflow;
-    putPointers(sp[1], pc + 1, current);
-    sp[2].w[0] = fpIndex;
-    sp[2].w[1] = lsp_ >= uint32_t(n) ? lsp_ - uint32_t(n) : 0;
-    sp[2].w[2] = aggTop_;
-    sp[2].w[3] = aggBase;
-    sp[3].l = int64_t(++serial_);
-    sp[4].w[0] = uint32_t(frameBase - stackBase);
+    Value *newFrameBase = sp + CallFrame::kCallStep;
+    putPointers(newFrameBase[CallFrame::kReturnAddress], pc + 1, current);
+    Value &saved = newFrameBase[CallFrame::kCallerRegisters];
+    saved.w[CallFrame::kFrameIndexWord] = fpIndex;
+    saved.w[CallFrame::kLocalStackWord] = lsp_ >= uint32_t(n) ? lsp_ - uint32_t(n) : 0;
+    saved.w[CallFrame::kAggregateTopWord] = aggTop_;
+    saved.w[CallFrame::kAggregateBaseWord] = aggBase;
+    newFrameBase[CallFrame::kSerial].l = int64_t(++serial_);
+    newFrameBase[CallFrame::kCallerFrameBase].w[0] = uint32_t(frameBase - stackBase);
     fpIndex = lsp_;
     fp = locals + fpIndex;
-    sp += 5;
+    sp = newFrameBase;
     frameBase = sp;
     current = f->body.get();
     pc = current->data();
@@ -531,17 +573,18 @@ L_RETURN: {
         goto done;
     }
     Value *base = frameBase;
-    base[-6] = *sp;
+    base[CallFrame::kCallee] = *sp;
     const Instruction *retPc;
     const CodeBlock *retCode;
-    getPointers(base[-4], retPc, retCode);
-    fpIndex = base[-3].w[0];
-    lsp_ = base[-3].w[1];
-    aggTop_ = base[-3].w[2];
-    aggBase = base[-3].w[3];
-    frameBase = stackBase + base[-1].w[0];
+    getPointers(base[CallFrame::kReturnAddress], retPc, retCode);
+    const Value &saved = base[CallFrame::kCallerRegisters];
+    fpIndex = saved.w[CallFrame::kFrameIndexWord];
+    lsp_ = saved.w[CallFrame::kLocalStackWord];
+    aggTop_ = saved.w[CallFrame::kAggregateTopWord];
+    aggBase = saved.w[CallFrame::kAggregateBaseWord];
+    frameBase = stackBase + base[CallFrame::kCallerFrameBase].w[0];
     fp = locals + fpIndex;
-    sp = base - 6;
+    sp = base - CallFrame::kReturnStep;
     current = retCode;
     pc = retPc;
     DISPATCH();

@@ -45,7 +45,8 @@ public:
     ScriptFunction *function(int32_t id) const {
         return id >= 0 && size_t(id) < functions_.size() ? functions_[size_t(id)].get() : nullptr;
     }
-    // Replaces a function's body; a body still running is kept until the outermost run ends.
+    // Replaces a function's body, which comes finished (optimised); a body still running is kept until
+    // the outermost run ends.
     void setBody(int32_t id, std::unique_ptr<CodeBlock> body);
     void removeFunction(int32_t id);
     // The function a function value designates (the address of its descriptor cell), or null.

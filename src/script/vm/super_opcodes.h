@@ -9,79 +9,56 @@
 // A leading P is a `BUMP 1` before the shape; the suffix S is a following store into a local variable,
 // Z and N a following JZ or JNZ. M is a member loaded through a local pointer (p->m: the pointer, an
 // optional ADDK_P of the member offset, a load); OPST is an operation followed by an indirect store.
+//
+// The families of operation x shape are generated from the two lists, operation by operation, so that
+// the speed pass finds a form at (first of the family) + (operation index) x (shapes) + (shape index) and
+// adding an operation or a shape cannot shift another form. Every list calls X(ITEM, A, B), passing A and
+// B through, so that two lists can be crossed.
 
-#define TESSARY_SUPER_ARITH_OPS(X) \
-    X(ADD_I) X(SUB_I) X(MUL_I) X(DIV_I) X(DIV_U) X(MOD_I) X(MOD_U) X(AND) X(OR) X(XOR) X(SHL) X(SHR_I) \
-    X(SHR_U) X(ADD_D) X(SUB_D) X(MUL_D) X(DIV_D)
-#define TESSARY_SUPER_ARITH_SHAPES(X) \
-    X(LL) X(LLS) X(PLL) X(PLLS) X(LK) X(LKS) X(PLK) X(PLKS) X(KL) X(KLS) X(TL) X(TLS) X(TKS)
-#define TESSARY_SUPER_COMPARE_OPS(X) \
-    X(LT_I) X(LE_I) X(GT_I) X(GE_I) X(LT_U) X(LE_U) X(GT_U) X(GE_U) X(EQ_I) X(NE_I) X(LT_D) X(LE_D) X(GT_D) \
-    X(GE_D) X(EQ_D) X(NE_D)
-#define TESSARY_SUPER_COMPARE_SHAPES(X) \
-    X(LL) X(LLZ) X(LLN) X(LK) X(LKZ) X(LKN) X(TL) X(TLZ) X(TLN) X(TKZ) X(TKN)
+#define TESSARY_SUPER_ARITH_OPS(X, A, B)                                                                     \
+    X(ADD_I, A, B) X(SUB_I, A, B) X(MUL_I, A, B) X(DIV_I, A, B) X(DIV_U, A, B) X(MOD_I, A, B) X(MOD_U, A, B) \
+    X(AND, A, B) X(OR, A, B) X(XOR, A, B) X(SHL, A, B) X(SHR_I, A, B) X(SHR_U, A, B) X(ADD_D, A, B)         \
+    X(SUB_D, A, B) X(MUL_D, A, B) X(DIV_D, A, B)
+#define TESSARY_SUPER_ARITH_SHAPES(X, A, B)                                                                  \
+    X(LL, A, B) X(LLS, A, B) X(PLL, A, B) X(PLLS, A, B) X(LK, A, B) X(LKS, A, B) X(PLK, A, B) X(PLKS, A, B) \
+    X(KL, A, B) X(KLS, A, B) X(TL, A, B) X(TLS, A, B) X(TKS, A, B)
+#define TESSARY_SUPER_COMPARE_OPS(X, A, B)                                                                   \
+    X(LT_I, A, B) X(LE_I, A, B) X(GT_I, A, B) X(GE_I, A, B) X(LT_U, A, B) X(LE_U, A, B) X(GT_U, A, B)       \
+    X(GE_U, A, B) X(EQ_I, A, B) X(NE_I, A, B) X(LT_D, A, B) X(LE_D, A, B) X(GT_D, A, B) X(GE_D, A, B)       \
+    X(EQ_D, A, B) X(NE_D, A, B)
+#define TESSARY_SUPER_COMPARE_SHAPES(X, A, B)                                                                \
+    X(LL, A, B) X(LLZ, A, B) X(LLN, A, B) X(LK, A, B) X(LKZ, A, B) X(LKN, A, B) X(TL, A, B) X(TLZ, A, B)    \
+    X(TLN, A, B) X(TKZ, A, B) X(TKN, A, B)
+// Operations with a member operand (LM local and member, PLM the same after BUMP 1, MM two members), and
+// the operations an OPST form stores through an address.
+#define TESSARY_SUPER_MEMBER_ARITH_OPS(X, A, B)                                                              \
+    X(ADD_D, A, B) X(SUB_D, A, B) X(MUL_D, A, B) X(DIV_D, A, B) X(ADD_I, A, B) X(SUB_I, A, B) X(MUL_I, A, B)
+#define TESSARY_SUPER_MEMBER_ARITH_SHAPES(X, A, B) X(LM, A, B) X(PLM, A, B) X(MM, A, B)
+// A local compared with a member, then JZ (LMZ) or JNZ (LMN).
+#define TESSARY_SUPER_MEMBER_COMPARE_OPS(X, A, B)                                                            \
+    X(EQ_I, A, B) X(NE_I, A, B) X(LT_I, A, B) X(LE_I, A, B) X(GT_I, A, B) X(GE_I, A, B)
+#define TESSARY_SUPER_MEMBER_COMPARE_SHAPES(X, A, B) X(LMZ, A, B) X(LMN, A, B)
 
-// Every operation with every shape, operation by operation in the orders above, then the others.
-#define TESSARY_SUPER_OPCODES(X) \
-    X(LL_ADD_I) X(LLS_ADD_I) X(PLL_ADD_I) X(PLLS_ADD_I) X(LK_ADD_I) X(LKS_ADD_I) X(PLK_ADD_I) X(PLKS_ADD_I) \
-    X(KL_ADD_I) X(KLS_ADD_I) X(TL_ADD_I) X(TLS_ADD_I) X(TKS_ADD_I) X(LL_SUB_I) X(LLS_SUB_I) X(PLL_SUB_I) \
-    X(PLLS_SUB_I) X(LK_SUB_I) X(LKS_SUB_I) X(PLK_SUB_I) X(PLKS_SUB_I) X(KL_SUB_I) X(KLS_SUB_I) X(TL_SUB_I) \
-    X(TLS_SUB_I) X(TKS_SUB_I) X(LL_MUL_I) X(LLS_MUL_I) X(PLL_MUL_I) X(PLLS_MUL_I) X(LK_MUL_I) X(LKS_MUL_I) \
-    X(PLK_MUL_I) X(PLKS_MUL_I) X(KL_MUL_I) X(KLS_MUL_I) X(TL_MUL_I) X(TLS_MUL_I) X(TKS_MUL_I) X(LL_DIV_I) \
-    X(LLS_DIV_I) X(PLL_DIV_I) X(PLLS_DIV_I) X(LK_DIV_I) X(LKS_DIV_I) X(PLK_DIV_I) X(PLKS_DIV_I) X(KL_DIV_I) \
-    X(KLS_DIV_I) X(TL_DIV_I) X(TLS_DIV_I) X(TKS_DIV_I) X(LL_DIV_U) X(LLS_DIV_U) X(PLL_DIV_U) X(PLLS_DIV_U) \
-    X(LK_DIV_U) X(LKS_DIV_U) X(PLK_DIV_U) X(PLKS_DIV_U) X(KL_DIV_U) X(KLS_DIV_U) X(TL_DIV_U) X(TLS_DIV_U) \
-    X(TKS_DIV_U) X(LL_MOD_I) X(LLS_MOD_I) X(PLL_MOD_I) X(PLLS_MOD_I) X(LK_MOD_I) X(LKS_MOD_I) X(PLK_MOD_I) \
-    X(PLKS_MOD_I) X(KL_MOD_I) X(KLS_MOD_I) X(TL_MOD_I) X(TLS_MOD_I) X(TKS_MOD_I) X(LL_MOD_U) X(LLS_MOD_U) \
-    X(PLL_MOD_U) X(PLLS_MOD_U) X(LK_MOD_U) X(LKS_MOD_U) X(PLK_MOD_U) X(PLKS_MOD_U) X(KL_MOD_U) X(KLS_MOD_U) \
-    X(TL_MOD_U) X(TLS_MOD_U) X(TKS_MOD_U) X(LL_AND) X(LLS_AND) X(PLL_AND) X(PLLS_AND) X(LK_AND) X(LKS_AND) \
-    X(PLK_AND) X(PLKS_AND) X(KL_AND) X(KLS_AND) X(TL_AND) X(TLS_AND) X(TKS_AND) X(LL_OR) X(LLS_OR) \
-    X(PLL_OR) X(PLLS_OR) X(LK_OR) X(LKS_OR) X(PLK_OR) X(PLKS_OR) X(KL_OR) X(KLS_OR) X(TL_OR) X(TLS_OR) \
-    X(TKS_OR) X(LL_XOR) X(LLS_XOR) X(PLL_XOR) X(PLLS_XOR) X(LK_XOR) X(LKS_XOR) X(PLK_XOR) X(PLKS_XOR) \
-    X(KL_XOR) X(KLS_XOR) X(TL_XOR) X(TLS_XOR) X(TKS_XOR) X(LL_SHL) X(LLS_SHL) X(PLL_SHL) X(PLLS_SHL) \
-    X(LK_SHL) X(LKS_SHL) X(PLK_SHL) X(PLKS_SHL) X(KL_SHL) X(KLS_SHL) X(TL_SHL) X(TLS_SHL) X(TKS_SHL) \
-    X(LL_SHR_I) X(LLS_SHR_I) X(PLL_SHR_I) X(PLLS_SHR_I) X(LK_SHR_I) X(LKS_SHR_I) X(PLK_SHR_I) X(PLKS_SHR_I) \
-    X(KL_SHR_I) X(KLS_SHR_I) X(TL_SHR_I) X(TLS_SHR_I) X(TKS_SHR_I) X(LL_SHR_U) X(LLS_SHR_U) X(PLL_SHR_U) \
-    X(PLLS_SHR_U) X(LK_SHR_U) X(LKS_SHR_U) X(PLK_SHR_U) X(PLKS_SHR_U) X(KL_SHR_U) X(KLS_SHR_U) X(TL_SHR_U) \
-    X(TLS_SHR_U) X(TKS_SHR_U) X(LL_ADD_D) X(LLS_ADD_D) X(PLL_ADD_D) X(PLLS_ADD_D) X(LK_ADD_D) X(LKS_ADD_D) \
-    X(PLK_ADD_D) X(PLKS_ADD_D) X(KL_ADD_D) X(KLS_ADD_D) X(TL_ADD_D) X(TLS_ADD_D) X(TKS_ADD_D) X(LL_SUB_D) \
-    X(LLS_SUB_D) X(PLL_SUB_D) X(PLLS_SUB_D) X(LK_SUB_D) X(LKS_SUB_D) X(PLK_SUB_D) X(PLKS_SUB_D) X(KL_SUB_D) \
-    X(KLS_SUB_D) X(TL_SUB_D) X(TLS_SUB_D) X(TKS_SUB_D) X(LL_MUL_D) X(LLS_MUL_D) X(PLL_MUL_D) X(PLLS_MUL_D) \
-    X(LK_MUL_D) X(LKS_MUL_D) X(PLK_MUL_D) X(PLKS_MUL_D) X(KL_MUL_D) X(KLS_MUL_D) X(TL_MUL_D) X(TLS_MUL_D) \
-    X(TKS_MUL_D) X(LL_DIV_D) X(LLS_DIV_D) X(PLL_DIV_D) X(PLLS_DIV_D) X(LK_DIV_D) X(LKS_DIV_D) X(PLK_DIV_D) \
-    X(PLKS_DIV_D) X(KL_DIV_D) X(KLS_DIV_D) X(TL_DIV_D) X(TLS_DIV_D) X(TKS_DIV_D) X(LL_LT_I) X(LLZ_LT_I) \
-    X(LLN_LT_I) X(LK_LT_I) X(LKZ_LT_I) X(LKN_LT_I) X(TL_LT_I) X(TLZ_LT_I) X(TLN_LT_I) X(TKZ_LT_I) \
-    X(TKN_LT_I) X(LL_LE_I) X(LLZ_LE_I) X(LLN_LE_I) X(LK_LE_I) X(LKZ_LE_I) X(LKN_LE_I) X(TL_LE_I) \
-    X(TLZ_LE_I) X(TLN_LE_I) X(TKZ_LE_I) X(TKN_LE_I) X(LL_GT_I) X(LLZ_GT_I) X(LLN_GT_I) X(LK_GT_I) \
-    X(LKZ_GT_I) X(LKN_GT_I) X(TL_GT_I) X(TLZ_GT_I) X(TLN_GT_I) X(TKZ_GT_I) X(TKN_GT_I) X(LL_GE_I) \
-    X(LLZ_GE_I) X(LLN_GE_I) X(LK_GE_I) X(LKZ_GE_I) X(LKN_GE_I) X(TL_GE_I) X(TLZ_GE_I) X(TLN_GE_I) \
-    X(TKZ_GE_I) X(TKN_GE_I) X(LL_LT_U) X(LLZ_LT_U) X(LLN_LT_U) X(LK_LT_U) X(LKZ_LT_U) X(LKN_LT_U) \
-    X(TL_LT_U) X(TLZ_LT_U) X(TLN_LT_U) X(TKZ_LT_U) X(TKN_LT_U) X(LL_LE_U) X(LLZ_LE_U) X(LLN_LE_U) \
-    X(LK_LE_U) X(LKZ_LE_U) X(LKN_LE_U) X(TL_LE_U) X(TLZ_LE_U) X(TLN_LE_U) X(TKZ_LE_U) X(TKN_LE_U) \
-    X(LL_GT_U) X(LLZ_GT_U) X(LLN_GT_U) X(LK_GT_U) X(LKZ_GT_U) X(LKN_GT_U) X(TL_GT_U) X(TLZ_GT_U) \
-    X(TLN_GT_U) X(TKZ_GT_U) X(TKN_GT_U) X(LL_GE_U) X(LLZ_GE_U) X(LLN_GE_U) X(LK_GE_U) X(LKZ_GE_U) \
-    X(LKN_GE_U) X(TL_GE_U) X(TLZ_GE_U) X(TLN_GE_U) X(TKZ_GE_U) X(TKN_GE_U) X(LL_EQ_I) X(LLZ_EQ_I) \
-    X(LLN_EQ_I) X(LK_EQ_I) X(LKZ_EQ_I) X(LKN_EQ_I) X(TL_EQ_I) X(TLZ_EQ_I) X(TLN_EQ_I) X(TKZ_EQ_I) \
-    X(TKN_EQ_I) X(LL_NE_I) X(LLZ_NE_I) X(LLN_NE_I) X(LK_NE_I) X(LKZ_NE_I) X(LKN_NE_I) X(TL_NE_I) \
-    X(TLZ_NE_I) X(TLN_NE_I) X(TKZ_NE_I) X(TKN_NE_I) X(LL_LT_D) X(LLZ_LT_D) X(LLN_LT_D) X(LK_LT_D) \
-    X(LKZ_LT_D) X(LKN_LT_D) X(TL_LT_D) X(TLZ_LT_D) X(TLN_LT_D) X(TKZ_LT_D) X(TKN_LT_D) X(LL_LE_D) \
-    X(LLZ_LE_D) X(LLN_LE_D) X(LK_LE_D) X(LKZ_LE_D) X(LKN_LE_D) X(TL_LE_D) X(TLZ_LE_D) X(TLN_LE_D) \
-    X(TKZ_LE_D) X(TKN_LE_D) X(LL_GT_D) X(LLZ_GT_D) X(LLN_GT_D) X(LK_GT_D) X(LKZ_GT_D) X(LKN_GT_D) \
-    X(TL_GT_D) X(TLZ_GT_D) X(TLN_GT_D) X(TKZ_GT_D) X(TKN_GT_D) X(LL_GE_D) X(LLZ_GE_D) X(LLN_GE_D) \
-    X(LK_GE_D) X(LKZ_GE_D) X(LKN_GE_D) X(TL_GE_D) X(TLZ_GE_D) X(TLN_GE_D) X(TKZ_GE_D) X(TKN_GE_D) \
-    X(LL_EQ_D) X(LLZ_EQ_D) X(LLN_EQ_D) X(LK_EQ_D) X(LKZ_EQ_D) X(LKN_EQ_D) X(TL_EQ_D) X(TLZ_EQ_D) \
-    X(TLN_EQ_D) X(TKZ_EQ_D) X(TKN_EQ_D) X(LL_NE_D) X(LLZ_NE_D) X(LLN_NE_D) X(LK_NE_D) X(LKZ_NE_D) \
-    X(LKN_NE_D) X(TL_NE_D) X(TLZ_NE_D) X(TLN_NE_D) X(TKZ_NE_D) X(TKN_NE_D) X(MOV_32) X(MOV_F64) X(MOV_SP) \
-    X(SETK_32) X(SETK_F64) X(INC_32) X(ADDR_GL) X(ADDR_LL) X(PADDR_GL) X(PADDR_LL) X(ADDR_GL_32) \
-    X(ADDR_GL_I8) X(ADDR_GL_U8) X(ADDR_GL_F64) X(ADDR_LL_32) X(ADDR_LL_I8) X(ADDR_LL_U8) X(ADDR_LL_F64) \
-    X(PADDR_GL_32) X(PADDR_GL_I8) X(PADDR_GL_U8) X(PADDR_GL_F64) X(PADDR_LL_32) X(PADDR_LL_I8) \
-    X(PADDR_LL_U8) X(PADDR_LL_F64) X(LDM_32) X(LDM_F64) X(LDM_SP) X(LDM_U8) X(LDM_I8) X(PLDM_32) \
-    X(PLDM_F64) X(PLDM_SP) X(PLDM_U8) X(PLDM_I8) X(LOADK_CALL) X(LOADK_CALLB) X(ARG_L32) X(ARG_LK32) \
-    X(ARG_LF64) X(ARG_LSP) X(CALLPREP) X(RET_L32) X(RET_LF64) X(ADDR_GL_32S) X(ADDR_LL_32S) X(ADDR_GL_F64S) \
-    X(ADDR_LL_F64S) X(SWITCH_L) X(LMZ_EQ_I) X(LMN_EQ_I) X(LMZ_NE_I) X(LMN_NE_I) X(LMZ_LT_I) X(LMN_LT_I) \
-    X(LMZ_LE_I) X(LMN_LE_I) X(LMZ_GT_I) X(LMN_GT_I) X(LMZ_GE_I) X(LMN_GE_I) X(LM_ADD_D) X(PLM_ADD_D) \
-    X(MM_ADD_D) X(LM_SUB_D) X(PLM_SUB_D) X(MM_SUB_D) X(LM_MUL_D) X(PLM_MUL_D) X(MM_MUL_D) X(LM_DIV_D) \
-    X(PLM_DIV_D) X(MM_DIV_D) X(LM_ADD_I) X(PLM_ADD_I) X(MM_ADD_I) X(LM_SUB_I) X(PLM_SUB_I) X(MM_SUB_I) \
-    X(LM_MUL_I) X(PLM_MUL_I) X(MM_MUL_I) X(OPST_ADD_D) X(OPST_SUB_D) X(OPST_MUL_D) X(OPST_DIV_D) \
-    X(OPST_ADD_I) X(OPST_SUB_I) X(OPST_MUL_I) X(MDUP_32) X(MDUP_F64) X(JNZ_LSP) X(JZ_LSP) X(MNULLZ) \
-    X(PCALLPREP) X(ADD_RET)
+// SHAPE_OP, handed to Y.
+#define TESSARY_SUPER_NAME(shape, op, Y) Y(shape##_##op)
+#define TESSARY_SUPER_ARITH_ROW(op, Y, unused) TESSARY_SUPER_ARITH_SHAPES(TESSARY_SUPER_NAME, op, Y)
+#define TESSARY_SUPER_COMPARE_ROW(op, Y, unused) TESSARY_SUPER_COMPARE_SHAPES(TESSARY_SUPER_NAME, op, Y)
+#define TESSARY_SUPER_MEMBER_ARITH_ROW(op, Y, unused) TESSARY_SUPER_MEMBER_ARITH_SHAPES(TESSARY_SUPER_NAME, op, Y)
+#define TESSARY_SUPER_MEMBER_COMPARE_ROW(op, Y, unused)                                                      \
+    TESSARY_SUPER_MEMBER_COMPARE_SHAPES(TESSARY_SUPER_NAME, op, Y)
+#define TESSARY_SUPER_OPST(op, Y, unused) Y(OPST_##op)
+
+#define TESSARY_SUPER_OPCODES(X)                                                                             \
+    TESSARY_SUPER_ARITH_OPS(TESSARY_SUPER_ARITH_ROW, X, )                                                    \
+    TESSARY_SUPER_COMPARE_OPS(TESSARY_SUPER_COMPARE_ROW, X, )                                                \
+    X(MOV_32) X(MOV_F64) X(MOV_SP) X(SETK_32) X(SETK_F64) X(INC_32) X(ADDR_GL) X(ADDR_LL) X(PADDR_GL)       \
+    X(PADDR_LL) X(ADDR_GL_32) X(ADDR_GL_I8) X(ADDR_GL_U8) X(ADDR_GL_F64) X(ADDR_LL_32) X(ADDR_LL_I8)        \
+    X(ADDR_LL_U8) X(ADDR_LL_F64) X(PADDR_GL_32) X(PADDR_GL_I8) X(PADDR_GL_U8) X(PADDR_GL_F64)              \
+    X(PADDR_LL_32) X(PADDR_LL_I8) X(PADDR_LL_U8) X(PADDR_LL_F64) X(LDM_32) X(LDM_F64) X(LDM_SP) X(LDM_U8)  \
+    X(LDM_I8) X(PLDM_32) X(PLDM_F64) X(PLDM_SP) X(PLDM_U8) X(PLDM_I8) X(LOADK_CALL) X(LOADK_CALLB)         \
+    X(ARG_L32) X(ARG_LK32) X(ARG_LF64) X(ARG_LSP) X(CALLPREP) X(RET_L32) X(RET_LF64) X(ADDR_GL_32S)         \
+    X(ADDR_LL_32S) X(ADDR_GL_F64S) X(ADDR_LL_F64S) X(SWITCH_L)                                              \
+    TESSARY_SUPER_MEMBER_COMPARE_OPS(TESSARY_SUPER_MEMBER_COMPARE_ROW, X, )                                  \
+    TESSARY_SUPER_MEMBER_ARITH_OPS(TESSARY_SUPER_MEMBER_ARITH_ROW, X, )                                      \
+    TESSARY_SUPER_MEMBER_ARITH_OPS(TESSARY_SUPER_OPST, X, )                                                  \
+    X(MDUP_32) X(MDUP_F64) X(JNZ_LSP) X(JZ_LSP) X(MNULLZ) X(PCALLPREP) X(ADD_RET)

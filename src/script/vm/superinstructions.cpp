@@ -4,26 +4,43 @@ namespace tessary {
 
 namespace {
 
-constexpr uint16_t kArithOps[] = {
-#define TESSARY_LIST(name) OP_##name,
-    TESSARY_SUPER_ARITH_OPS(TESSARY_LIST)
+#define TESSARY_LIST(name, unusedA, unusedB) OP_##name,
+constexpr uint16_t kArithOps[] = {TESSARY_SUPER_ARITH_OPS(TESSARY_LIST, , )};
+constexpr uint16_t kCompareOps[] = {TESSARY_SUPER_COMPARE_OPS(TESSARY_LIST, , )};
+// Operations with a member operand, in the order of their LM / PLM / MM and OPST forms.
+constexpr uint16_t kMemberArithOps[] = {TESSARY_SUPER_MEMBER_ARITH_OPS(TESSARY_LIST, , )};
+constexpr uint16_t kMemberCompareOps[] = {TESSARY_SUPER_MEMBER_COMPARE_OPS(TESSARY_LIST, , )};
 #undef TESSARY_LIST
-};
-constexpr uint16_t kCompareOps[] = {
-#define TESSARY_LIST(name) OP_##name,
-    TESSARY_SUPER_COMPARE_OPS(TESSARY_LIST)
-#undef TESSARY_LIST
-};
-constexpr int kArithShapes = 0
-#define TESSARY_COUNT(name) +1
-    TESSARY_SUPER_ARITH_SHAPES(TESSARY_COUNT);
-constexpr int kCompareShapes = 0 TESSARY_SUPER_COMPARE_SHAPES(TESSARY_COUNT);
-#undef TESSARY_COUNT
 
 // Shape indices, in the order of the shape lists.
-enum ArithShape { A_LL, A_LLS, A_PLL, A_PLLS, A_LK, A_LKS, A_PLK, A_PLKS, A_KL, A_KLS, A_TL, A_TLS, A_TKS };
-enum CompareShape { C_LL, C_LLZ, C_LLN, C_LK, C_LKZ, C_LKN, C_TL, C_TLZ, C_TLN, C_TKZ, C_TKN };
-static_assert(kArithShapes == A_TKS + 1 && kCompareShapes == C_TKN + 1, "shape lists and indices agree");
+#define TESSARY_SHAPE(name, prefix, unused) prefix##name,
+enum ArithShape { TESSARY_SUPER_ARITH_SHAPES(TESSARY_SHAPE, A_, ) kArithShapes };
+enum CompareShape { TESSARY_SUPER_COMPARE_SHAPES(TESSARY_SHAPE, C_, ) kCompareShapes };
+enum MemberArithShape { TESSARY_SUPER_MEMBER_ARITH_SHAPES(TESSARY_SHAPE, M_, ) kMemberArithShapes };
+enum MemberCompareShape { TESSARY_SUPER_MEMBER_COMPARE_SHAPES(TESSARY_SHAPE, MC_, ) kMemberCompareShapes };
+#undef TESSARY_SHAPE
+
+template <size_t N> constexpr int countOf(const uint16_t (&)[N]) { return int(N); }
+
+// The forms are found by arithmetic on the opcodes: each family must be one block, operation by operation.
+static_assert(OP_LL_LT_I == OP_LL_ADD_I + countOf(kArithOps) * kArithShapes, "arithmetic forms are one block");
+static_assert(OP_MOV_32 == OP_LL_LT_I + countOf(kCompareOps) * kCompareShapes, "comparison forms are one block");
+static_assert(OP_LM_ADD_D == OP_LMZ_EQ_I + countOf(kMemberCompareOps) * kMemberCompareShapes &&
+                  OP_LMN_EQ_I == OP_LMZ_EQ_I + int(MC_LMN),
+              "member comparison forms are one block");
+static_assert(OP_OPST_ADD_D == OP_LM_ADD_D + countOf(kMemberArithOps) * kMemberArithShapes &&
+                  OP_PLM_ADD_D == OP_LM_ADD_D + int(M_PLM) && OP_MM_ADD_D == OP_LM_ADD_D + int(M_MM),
+              "member arithmetic forms are one block");
+static_assert(OP_MDUP_32 == OP_OPST_ADD_D + countOf(kMemberArithOps), "one OPST form per member operation");
+// Each P form of an element access lies as far from its plain form as the first one does.
+constexpr int kPrefixedAddress = OP_PADDR_GL_32 - OP_ADDR_GL_32;
+static_assert(OP_PADDR_GL_I8 - OP_ADDR_GL_I8 == kPrefixedAddress && OP_PADDR_GL_U8 - OP_ADDR_GL_U8 == kPrefixedAddress &&
+                  OP_PADDR_GL_F64 - OP_ADDR_GL_F64 == kPrefixedAddress &&
+                  OP_PADDR_LL_32 - OP_ADDR_LL_32 == kPrefixedAddress &&
+                  OP_PADDR_LL_I8 - OP_ADDR_LL_I8 == kPrefixedAddress &&
+                  OP_PADDR_LL_U8 - OP_ADDR_LL_U8 == kPrefixedAddress &&
+                  OP_PADDR_LL_F64 - OP_ADDR_LL_F64 == kPrefixedAddress,
+              "element access forms and their P forms are in the same order");
 
 int indexIn(const uint16_t *list, size_t n, uint16_t op) {
     for (size_t i = 0; i < n; ++i)
@@ -95,8 +112,11 @@ private:
     // Binary operations with a member operand: LM (local, member), PLM (the same after BUMP 1),
     // MM (member, member); local compared with member then a conditional jump.
     int32_t memberOperands(int32_t i) {
-        static const uint16_t arith[] = {OP_ADD_D, OP_SUB_D, OP_MUL_D, OP_DIV_D, OP_ADD_I, OP_SUB_I, OP_MUL_I};
-        static const uint16_t compares[] = {OP_EQ_I, OP_NE_I, OP_LT_I, OP_LE_I, OP_GT_I, OP_GE_I};
+        const uint16_t *arith = kMemberArithOps;
+        const uint16_t *compares = kMemberCompareOps;
+        constexpr int kArith = countOf(kMemberArithOps), kCompares = countOf(kMemberCompareOps);
+        // The first four operate on doubles.
+        static_assert(kMemberArithOps[3] == OP_DIV_D && kMemberArithOps[4] == OP_ADD_I, "double forms first");
         const int32_t s = i;
         int32_t p1 = 0, p2 = 0;
         uint32_t off1 = 0, off2 = 0;
@@ -109,10 +129,10 @@ private:
             if (!n2)
                 continue;
             int32_t at = i + n1 + 1 + n2;
-            int k = indexOfOp(arith, 7, op(at, s));
+            int k = indexOfOp(arith, kArith, op(at, s));
             if (k < 0 || (load == OP_LDI_F64) != (k < 4))
                 continue;
-            Instruction f = make(uint16_t(OP_MM_ADD_D + 3 * k), s);
+            Instruction f = make(uint16_t(OP_LM_ADD_D + k * kMemberArithShapes + M_MM), s);
             f.a = p1;
             f.b = p2;
             f.k.w[0] = off2;
@@ -131,9 +151,9 @@ private:
         if (!n2)
             return 0;
         int32_t at = p + 2 + n2;
-        int k = indexOfOp(arith, 7, op(at, s));
+        int k = indexOfOp(arith, kArith, op(at, s));
         if (k >= 0 && (local == OP_LDL_F64) == (k < 4)) {
-            Instruction f = make(uint16_t((pre ? OP_PLM_ADD_D : OP_LM_ADD_D) + 3 * k), s);
+            Instruction f = make(uint16_t(OP_LM_ADD_D + k * kMemberArithShapes + (pre ? M_PLM : M_LM)), s);
             f.a = b_[p].a;
             f.b = p2;
             f.k.w[0] = off2;
@@ -141,11 +161,11 @@ private:
             replace(s, at + 1 - s, f);
             return at + 1 - s;
         }
-        int c = indexOfOp(compares, 6, op(at, s));
+        int c = indexOfOp(compares, kCompares, op(at, s));
         uint16_t jump = op(at + 1, s);
         if (pre || local != OP_LDL_32 || c < 0 || (jump != OP_JZ && jump != OP_JNZ))
             return 0;
-        Instruction f = make(uint16_t(OP_LMZ_EQ_I + 2 * c + (jump == OP_JNZ ? 1 : 0)), s);
+        Instruction f = make(uint16_t(OP_LMZ_EQ_I + c * kMemberCompareShapes + (jump == OP_JNZ ? MC_LMN : MC_LMZ)), s);
         f.a = b_[p].a;
         f.b = p2;
         f.c = uint32_t((at + 1 - s) + b_[at + 1].a);
@@ -419,8 +439,7 @@ private:
             return 2;
         }
         {
-            static const uint16_t storedOps[] = {OP_ADD_D, OP_SUB_D, OP_MUL_D, OP_DIV_D, OP_ADD_I, OP_SUB_I, OP_MUL_I};
-            int k = indexIn(storedOps, 7, o0);
+            int k = indexIn(kMemberArithOps, size_t(countOf(kMemberArithOps)), o0);
             if (k >= 0 && o1 == (k < 4 ? OP_STI_F64 : OP_STI_32)) {
                 replace(s, 2, make(uint16_t(OP_OPST_ADD_D + k), s));
                 return 2;
