@@ -111,7 +111,10 @@ TEST_F(EventSetReaderTest, LayoutChangesAtVersions17And28) {
         EXPECT_LT(first, 664);
         EXPECT_LT(packed.size(), raw.size());
     }
-    EXPECT_EQ(header(28), header(27) + 1);
+    // The skip byte closes the header from version 28 on.
+    d.skipWhenOutOfView = 0x5A;
+    EXPECT_EQ(written(d, 28).at(header(28) - 1), 0x5A);
+    EXPECT_NE(written(d, 27).at(header(27) - 1), 0x5A);
 }
 
 TEST_F(EventSetReaderTest, RawRecordsShorterOrLongerThanTheRecord) {
