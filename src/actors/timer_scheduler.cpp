@@ -57,7 +57,8 @@ uint32_t TimerScheduler::createTimer(ActorSerial actor, ActorEventSet &set, cons
     timer.remaining = definition.repeatCount;
     timer.kind = definition.kind;
     timer.dueAt = clock_() + nextInterval(timer);
-    set.timerIds.insert(timer.serviceId, TimerIdEntry{name, uint32_t(std::max(milliseconds, 0))});
+    // The recorded interval is what the entry point answers with, and 0 would end the timer.
+    set.timerIds.insert(timer.serviceId, TimerIdEntry{name, atLeastOneMs(milliseconds)});
     set.timerKeys.insert(key, timer.serviceId);
     uint32_t id = timer.serviceId;
     live_.emplace(id, std::move(timer));
