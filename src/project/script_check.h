@@ -1,0 +1,17 @@
+#pragma once
+// Compiles the game's global code with the game's own script engine while packing, so that a
+// script that does not compile fails the pack with its file and line.
+
+#include <string>
+#include <vector>
+
+#include "project/game_build.h"
+#include "project/project_error.h"
+
+namespace tessary {
+
+// Compiles every global code item in order, after declaring the game variables as the player does.
+// Warnings go to `warnings` as "FILE:LINE: warning: ..." lines.
+[[nodiscard]] bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error);
+
+}  // namespace tessary
