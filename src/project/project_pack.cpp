@@ -1,5 +1,6 @@
 #include "project/project_pack.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -42,7 +43,9 @@ bool parseGameJson(const std::filesystem::path &folder, nlohmann::json &plain, J
             }
         } finder;
         nlohmann::json::sax_parse(text, &finder);
-        for (; at + 1 < finder.position && at < text.size(); ++at) {
+        // The parser counts the characters it read, the offending one included.
+        size_t offending = finder.position > 0 ? std::min(finder.position - 1, text.size()) : 0;
+        for (; at < offending; ++at) {
             if (text[at] == '\n') {
                 ++line;
                 column = 1;

@@ -1,5 +1,6 @@
 #include "project/script_check.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -63,6 +64,33 @@ std::vector<Diagnostic> parseDiagnostics(const std::string &text) {
     return out;
 }
 
+// A name the text calls, as in "NAME (".
+bool isCalled(const std::string &text, const std::string &name) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        size_t after = at + name.size();
+        while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+        if (startsWord && after < text.size() && text[after] == '(') return true;
+    }
+    return false;
+}
+
+// The functions a unit calls that nothing declares. The game's own functions are not bound while
+// packing, so such a call is taken to be one of them, declared loosely, and checked when the game runs.
+std::vector<std::string> undeclaredCalls(const std::vector<Diagnostic> &diagnostics, const std::string &text) {
+    static const std::string kUndeclared = "Undeclared identifier ";
+    std::vector<std::string> names;
+    for (const Diagnostic &d : diagnostics) {
+        if (!d.isError) continue;
+        if (d.message.rfind(kUndeclared, 0) != 0) return {};
+        std::string name = d.message.substr(kUndeclared.size());
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+        if (!isCalled(text, name)) return {};
+        names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace
 
 bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error) {
@@ -79,9 +107,22 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
             return error.set("game.json", "/variables", "a variable the script engine can declare, but \"" +
                                                             variable.name.str() + "\" gives: " + sink.text());
     }
+    std::vector<std::string> gameCalls;
     for (size_t i = 0; i < items.size(); ++i) {
+        std::string itemText = items[i].text.str();
         sink.clear();
-        bool compiled = engine.compile(items[i].text.str());
+        bool compiled = engine.compile(itemText);
+        for (int round = 0; !compiled && round < 256; ++round) {
+            std::vector<std::string> calls = undeclaredCalls(parseDiagnostics(sink.text()), itemText);
+            if (calls.empty()) break;
+            for (const std::string &name : calls) {
+                sink.clear();
+                if (!engine.compile("long " + name + "(...);")) break;
+                gameCalls.push_back(name);
+            }
+            sink.clear();
+            compiled = engine.compile(itemText);
+        }
         const std::string &file = build.globalCodeFiles.size() > i ? build.globalCodeFiles[i] : std::string();
         // Text kept in game.json is named by its JSON path, a script file by its name and line.
         std::string textPath = "/globalCode/" + std::to_string(i) + "/text";
@@ -96,6 +137,11 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
         }
         if (!compiled)
             return error.set(file.empty() ? "game.json" : file, file.empty() ? textPath : "", "global code that compiles");
+    }
+    if (!gameCalls.empty()) {
+        std::string list;
+        for (const std::string &name : gameCalls) list += (list.empty() ? "" : ", ") + name;
+        warnings.push_back("note: taken as calls into the game, checked when the game runs: " + list);
     }
     return true;
 }

@@ -11,7 +11,8 @@
 namespace tessary {
 
 // Compiles every global code item in order, after declaring the game variables as the player does.
-// Warnings go to `warnings` as "FILE:LINE: warning: ..." lines.
-[[nodiscard]] bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error);
+// Warnings go to `notes` as "FILE:LINE: warning: ..." lines. A call to a function nothing declares
+// is taken as a call into the game (not bound while packing), named in one more note.
+[[nodiscard]] bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &notes, ProjectError &error);
 
 }  // namespace tessary
