@@ -47,8 +47,8 @@ bool FilesSection::pack(PackContext &context) const {
         if (!context.folder.read(file, jsonPath("/files", i, f.contains("file") ? "file" : "name"), bytes, context.error))
             return false;
         context.build.files.push_back(field<bool>(f, "sound", false)
-                                          ? embeddedSound(RtString(name), bytes, context.build.blockMethod())
-                                          : embeddedFile(RtString(name), bytes));
+                                          ? embeddedSound(rtText(name), bytes, context.build.blockMethod())
+                                          : embeddedFile(rtText(name), bytes));
     }
     return true;
 }

@@ -41,7 +41,7 @@ bool GlobalCodeSection::unpack(UnpackContext &context) const {
     for (const GlobalCodeItem &item : context.contents.game.globalCode) {
         std::string name = text(item.name);
         std::string file = context.files.claim("scripts/" + fileNameFor(name) + ".c", "scripts", ".c");
-        context.files.put(file, text(item.text));
+        context.files.put(file, item.text.str());
         list.push_back({{"name", name}, {"file", file}});
     }
     context.game["globalCode"] = list;

@@ -171,7 +171,7 @@ bool describeSprite(const ArchiveEntryContents &entry, const StoredStringState &
             frames.push_back(frameJson);
             encoder.addFrame(out, std::move(picture), -frame.offsetX, -frame.offsetY, frame.stepX, frame.stepY);
         }
-        Json actionJson = {{"name", action->name.str()}};
+        Json actionJson = {{"name", text(action->name)}};
         if (action->id != 0) actionJson["id"] = action->id;
         actionJson["frames"] = frames;
         actions.push_back(actionJson);
@@ -192,7 +192,7 @@ bool describeSprite(const ArchiveEntryContents &entry, const StoredStringState &
         if (files.has(file)) return false;
         files.put(file, encodePng(picture));
     }
-    item = {{"name", entry.name.str()}};
+    item = {{"name", text(entry.name)}};
     if (sprite->id != 0) item["id"] = sprite->id;
     if (options.opaqueBytes != 3) item["pixelFormat"] = pixelFormatName(options.opaqueBytes);
     if (options.mergeGap) item["mergeGap"] = options.mergeGap;

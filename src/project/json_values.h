@@ -13,8 +13,15 @@ namespace tessary {
 std::string colourText(uint32_t colour);
 uint32_t colourValue(const std::string &text);
 
-inline RtString rtText(const Json &value) { return RtString(value.get<std::string>()); }
-inline std::string text(const RtString &value) { return value.str(); }
+// Stored names and texts are 8-bit, as Windows games wrote them; game.json is UTF-8. Characters up
+// to 255 map one to one, so every stored text survives unpack and pack unchanged.
+std::string latin1ToUtf8(const std::string &bytes);
+// UTF-8 whose characters all fit in one byte becomes those bytes; any other text stays as it is.
+std::string utf8ToLatin1(const std::string &text);
+
+inline RtString rtText(const std::string &value) { return RtString(utf8ToLatin1(value)); }
+inline RtString rtText(const Json &value) { return rtText(value.get<std::string>()); }
+inline std::string text(const RtString &value) { return latin1ToUtf8(value.str()); }
 
 template <typename T>
 T field(const Json &object, const char *key, T fallback) {

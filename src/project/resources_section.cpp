@@ -48,7 +48,7 @@ bool ResourcesSection::pack(PackContext &context) const {
         std::string type = r["type"].get<std::string>();
         uint32_t id = field<uint32_t>(r, "id", 0);
         ArchiveEntrySpec entry;
-        entry.name = RtString(name);
+        entry.name = rtText(name);
         entry.compress = field<bool>(r, "compressed", false);
         entry.method = build.blockMethod();
         if (type == "text") {
@@ -87,7 +87,7 @@ bool ResourcesSection::unpack(UnpackContext &context) const {
         if (faithful && entry.kind == ResourceKindTextData) {
             item["type"] = "text";
             item["file"] = context.files.claim(base + ".txt", "resources", ".txt");
-            context.files.put(item["file"].get<std::string>(), text(parsed->asTextData()->text));
+            context.files.put(item["file"].get<std::string>(), parsed->asTextData()->text.str());
         } else if (faithful) {
             item["type"] = "binary";
             item["file"] = context.files.claim(base + ".bin", "resources", ".bin");

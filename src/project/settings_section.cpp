@@ -29,8 +29,8 @@ bool SettingsSection::pack(PackContext &context) const {
     out.backgroundColor = colourValue(field<std::string>(s, "background", colourText(out.backgroundColor)));
     out.viewMargin = field<int32_t>(s, "viewMargin", out.viewMargin);
     out.reserved = field<uint8_t>(s, "reserved", out.reserved);
-    out.description = RtString(field<std::string>(s, "description", ""));
-    out.title = RtString(field<std::string>(s, "title", ""));
+    out.description = rtText(field<std::string>(s, "description", ""));
+    out.title = rtText(field<std::string>(s, "title", ""));
     context.build.game.nextDepth = field<int32_t>(s, "nextDepth", 0);
     return true;
 }

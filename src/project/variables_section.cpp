@@ -26,7 +26,7 @@ bool VariablesSection::pack(PackContext &context) const {
         record.type = variableTypeNumber(field<std::string>(v, "type", "integer"));
         record.arraySize = field<int32_t>(v, "arraySize", 0);
         record.storedSize = field<int32_t>(v, "storedSize", 0);
-        record.saveGroup = RtString(field<std::string>(v, "saveGroup", ""));
+        record.saveGroup = rtText(field<std::string>(v, "saveGroup", ""));
         context.build.game.variables.push_back(std::move(record));
     }
     return true;

@@ -38,6 +38,7 @@ std::vector<uint8_t> foreignContainer() {
     game.actors.push_back({RtString("hero.0"), {1, 2, 3, 4, 5, 6}});
     game.actors.push_back({RtString("ghost.1"), {}});
     game.settings.width = 200;
+    game.settings.title = RtString("Caf\xe9 \xabtest\xbb");  // 8-bit text, as Windows games stored it
     container.gameFile = writeGameFile(game);
     container.tableNames = names;
     container.files.push_back(embeddedFile(RtString("..\\..\\evil.txt"), std::vector<uint8_t>{'x'}));
@@ -58,6 +59,7 @@ TEST(ForeignContainer, RepacksToTheSameContents) {
     EXPECT_EQ(game["resources"][1]["kind"], ResourceKindFont);
     EXPECT_EQ(game["resources"][2]["type"], "text");
     EXPECT_EQ(game["records"]["actors"][1], nlohmann::json({{"name", "ghost.1"}}));
+    EXPECT_EQ(game["settings"]["title"], "Caf\u00e9 \u00abtest\u00bb");
 
     std::vector<uint8_t> repacked = packFolder(scratch / "project", error);
     ASSERT_FALSE(repacked.empty()) << error.text();

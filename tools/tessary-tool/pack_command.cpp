@@ -27,15 +27,18 @@ public:
     ~StderrProgress() override {
         if (shown_) std::cerr << "\n";
     }
-    void step(const std::string &what, size_t done, size_t) override {
+    // Counts every step of the whole pack; sections report their own counts.
+    void step(const std::string &what, size_t, size_t) override {
+        ++steps_;
         if (quiet_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-        std::cerr << "\rpacking: " << what << " " << done << std::flush;
+        std::cerr << "\rpacking: " << what << ", " << steps_ << " done" << std::flush;
         shown_ = true;
     }
 
 private:
     bool quiet_;
     bool shown_ = false;
+    size_t steps_ = 0;
     std::chrono::steady_clock::time_point start_;
 };
 
@@ -78,7 +81,7 @@ int runPack(const PackArguments &args) {
         return 1;
     }
     if (!args.quiet) {
-        for (const std::string &note : notes) std::cerr << args.project << "/" << note << "\n";
+        for (const std::string &note : notes) std::cerr << note << "\n";
         if (!build.game.globalCode.empty())
             std::cerr << "note: the game's functions are not bound while packing; calls into the game are checked "
                          "when the game runs\n";
