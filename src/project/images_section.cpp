@@ -58,10 +58,9 @@ public:
 
 private:
     bool load(const std::string &file, const std::string &where, RgbaImage &picture) {
-        std::vector<uint8_t> unused;
-        if (!context_.folder.read(file, where, unused, context_.error)) return false;
-        std::string reason;
-        if (!loadRgbaImage(context_.folder.resolve(file).string(), picture, &reason))
+        std::vector<uint8_t> bytes;
+        if (!context_.folder.read(file, where, bytes, context_.error)) return false;
+        if (!decodeRgbaImage(bytes, picture))
             return context_.error.set(file, "", "a PNG image (named at game.json " + where + ")");
         return true;
     }
