@@ -77,7 +77,7 @@ TEST(Unpack, KeepsWhatTheProjectSaid) {
               readBytes(fixtureProject("every_feature") / "resources" / "table.bin"));
 
     // Images come back as PNG frames with the same pixels and hot spots; a sheet as its cells.
-    ASSERT_EQ(game["images"].size(), 3u);
+    ASSERT_EQ(game["images"].size(), 4u);
     const auto &spin = game["images"][0]["actions"][0];
     EXPECT_EQ(spin["frames"][1]["hotSpot"], nlohmann::json({8, 8}));
     EXPECT_EQ(spin["frames"][1]["step"], nlohmann::json({2, 0}));
@@ -87,7 +87,9 @@ TEST(Unpack, KeepsWhatTheProjectSaid) {
     ASSERT_TRUE(loadRgbaImage((scratch / "project" / spin["frames"][0]["file"].get<std::string>()).string(), unpacked));
     EXPECT_EQ(unpacked.rgba, original.rgba);
     EXPECT_EQ(game["images"][1]["actions"][0]["frames"].size(), 5u);
-    EXPECT_EQ(game["images"][2]["deferred"], true);
+    EXPECT_EQ(game["images"][2]["pixelFormat"], "rgb16");
+    EXPECT_EQ(game["images"][3]["pixelFormat"], "rgba32");
+    EXPECT_EQ(game["images"][3]["deferred"], true);
 }
 
 // An older format drops what it cannot store, and what is left packs back to the same bytes.
