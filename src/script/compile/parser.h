@@ -99,7 +99,7 @@ private:
 
     // Units, commands and statements.
     void topLevelItem(CodeBlock &out);
-    void command(CodeBlock &out);
+    void command();
     bool startsDeclaration(TokenKind kind);
     void statement(CodeBlock &out);
     void compoundStatement(CodeBlock &out);
@@ -137,10 +137,12 @@ private:
     TypeNode *buildType(const Declarator &d, TypeNode *base);
     TypeNode *typeName(bool &ok);
     void initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &out);
-    void functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNode *type);
-    Symbol *declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine, bool defining);
+    void functionDefinition(Declarator &d, TypeNode *type);
+    Symbol *declareFunction(const std::string &name, TypeNode *type, int declLine, bool defining);
+    // A symbol entered at `level` from the current input: every symbol the parser makes starts here.
+    Symbol *newSymbol(uint8_t nameSpace, const std::string &name, int32_t level, TypeNode *type, int atLine);
     Symbol *declareVariable(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine);
-    void atAddress(Symbol *sym, CodeBlock &out);
+    void atAddress(Symbol *sym);
     void localInitialiser(Symbol *sym, CodeBlock &out);
     void staticInitialiser(Symbol *sym);
     struct PendingStore {
@@ -152,7 +154,7 @@ private:
                              std::vector<unsigned char> &image, std::vector<PendingStore> &stores, bool &ok);
     void allocateStorage(Symbol *sym, CodeBlock *out);
     int32_t takeFrameCell();
-    uint32_t takeAggregateSpace(uint32_t size, uint32_t alignment);
+    uint32_t takeAggregateSpace(uint32_t size);
     Symbol *makeTemporary(TypeNode *type, CodeBlock &out);
     void finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnType, int endLine);
     void reportUnreachable(const CodeBlock &body, bool &endReachable, bool warn);
@@ -205,7 +207,7 @@ private:
     Operand castTo(TypeNode *type, Operand operand);
     Operand conditionalOp(Operand cond, Operand whenTrue, Operand whenFalse);
     bool foldBinary(int op, Operand &left, Operand &right, Operand &result);
-    bool checkModifiable(Operand &target, const char *whatRef);
+    bool checkModifiable(Operand &target);
     TypeNode *arithmeticResult(TypeNode *a, TypeNode *b);
     TypeNode *decay(TypeNode *t);
     uint16_t loadOpcode(TypeNode *t, bool global) const;

@@ -171,7 +171,7 @@ Operand ScriptParser::dereference(Operand operand) {
     return operand;
 }
 
-bool ScriptParser::checkModifiable(Operand &target, const char *) {
+bool ScriptParser::checkModifiable(Operand &target) {
     if (!target.isLvalue() || !target.type || isReadOnly(target.type) || target.type->kind == TypeKind::Array ||
         isFunctionKind(target.type->kind)) {
         error("Illegal assignment operation");
@@ -183,7 +183,7 @@ bool ScriptParser::checkModifiable(Operand &target, const char *) {
 Operand ScriptParser::assign(int op, Operand target, Operand value) {
     if (target.form == OperandForm::None || value.form == OperandForm::None)
         return makeError();
-    if (!checkModifiable(target, nullptr))
+    if (!checkModifiable(target))
         return makeError();
     if (!value.type || value.type->kind == TypeKind::Void) {
         error("Invalid assignment");
