@@ -687,12 +687,16 @@ Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
         return s;
     }
     int32_t cell = context_.globals.take();
-    s->storage = cell < 0 ? 0 : cell;
+    if (cell < 0) {
+        // Left without storage, the temporary releases no one else's cell when the unit ends.
+        error("Declaration error");
+        return s;
+    }
+    s->storage = cell;
     s->hasStorage = true;
     uint32_t size = typeSize(type);
     uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
-    if (cell >= 0)
-        context_.globals[cell] = pointerValue(block, block, block + size);
+    context_.globals[cell] = pointerValue(block, block, block + size);
     return s;
 }
 
