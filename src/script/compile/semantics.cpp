@@ -97,13 +97,6 @@ template <typename T> bool compareInts(int op, T a, T b) {
     }
 }
 
-double constantAsDouble(const Operand &op) {
-    TypeKind k = op.kind();
-    if (isFloatingKind(k))
-        return op.constant.d;
-    return (k == TypeKind::UInt || k == TypeKind::ULong) ? double(op.constant.u) : double(op.constant.i);
-}
-
 bool isPointerOperand(const Operand &op) {
     return op.type && (op.type->kind == TypeKind::Pointer || op.type->kind == TypeKind::Array);
 }
@@ -161,19 +154,27 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
     }
     TypeNode *rt = arithmeticResult(left.type, right.type);
     Family f = familyOf(rt->kind);
+    // Both operands take the result's kind through the conversions the run-time code uses: an integer
+    // meeting a float is rounded to float first.
+    auto converted = [&](const Operand &operand) {
+        Operand c = makeConstant(operand.type, operand.constant);
+        convert(c, rt, false);
+        return c.constant;
+    };
+    const Value lv = converted(left), rv = converted(right);
     if (isComparison(op)) {
         bool v;
         if (f == Family::Double)
-            v = compareInts<double>(op, constantAsDouble(left), constantAsDouble(right));
+            v = compareInts<double>(op, lv.d, rv.d);
         else if (f == Family::Unsigned)
-            v = compareInts<uint32_t>(op, left.constant.u, right.constant.u);
+            v = compareInts<uint32_t>(op, lv.u, rv.u);
         else
-            v = compareInts<int32_t>(op, left.constant.i, right.constant.i);
+            v = compareInts<int32_t>(op, lv.i, rv.i);
         result = makeIntConstant(v);
         return true;
     }
     if (f == Family::Double) {
-        double a = constantAsDouble(left), b = constantAsDouble(right), r = 0;
+        double a = lv.d, b = rv.d, r = 0;
         switch (op) {
         case '+':
             r = a + b;
@@ -199,7 +200,7 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
         result = makeConstant(rt, doubleValue(r));
         return true;
     }
-    uint32_t a = left.constant.u, b = right.constant.u, r = 0;
+    uint32_t a = lv.u, b = rv.u, r = 0;
     bool isUnsigned = f == Family::Unsigned;
     switch (op) {
     case '+':
