@@ -1,6 +1,7 @@
 #pragma once
 // Single-pass recursive-descent parser: checks declarations and expressions and emits code as it goes.
 
+#include "script/compile/code_emitter.h"
 #include "script/compile/compile_context.h"
 #include "script/compile/lexer.h"
 #include "script/compile/operand.h"
@@ -187,12 +188,10 @@ private:
     Operand longjmpExpression();
     bool constantExpression(int32_t &value, TypeNode **type = nullptr, bool *isConstant = nullptr);
 
-    // Semantics and lowering (semantics.cpp, lowering.cpp).
+    // Operands and semantics (parser_operands.cpp, semantics.cpp, conversions.cpp).
     Operand makeConstant(TypeNode *type, const Value &v);
     Operand makeIntConstant(int32_t v, TypeKind kind = TypeKind::Int);
     Operand makeError();
-    void rvalue(Operand &op);
-    bool address(Operand &op);
     bool convert(Operand &op, TypeNode *target, bool explicitCast, bool assignment = false);
     Operand binary(int op, Operand left, Operand right);
     Operand arithmetic(int op, Operand left, Operand right);
@@ -210,19 +209,13 @@ private:
     bool checkModifiable(Operand &target);
     TypeNode *arithmeticResult(TypeNode *a, TypeNode *b);
     TypeNode *decay(TypeNode *t);
-    uint16_t loadOpcode(TypeNode *t, bool global) const;
-    uint16_t storeOpcode(TypeNode *t, bool global) const;
-    uint16_t loadIndirectOpcode(TypeNode *t) const;
-    uint16_t storeIndirectOpcode(TypeNode *t) const;
-    bool isGlobalSymbol(const Symbol *s) const;
-    Value functionValue(const Symbol *s) const;
-    void storeToOperand(Operand &target, Operand &value, Operand &result);
     Operand variableOperand(Symbol *s);
     uint32_t allocateString(const std::string &bytes, bool intern);
     bool isNullConstant(const Operand &op) const;
     TypeNode *basic(TypeKind kind);
 
     CompileContext context_;
+    CodeEmitter emit_;
     int level_ = 1;
     Symbol *function_ = nullptr; // function being defined
     TypeNode *returnType_ = nullptr;
