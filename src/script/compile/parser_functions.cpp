@@ -53,11 +53,7 @@ Symbol *ScriptParser::declareFunction(const std::string &name, TypeNode *type, i
     fn->inputName = inputName();
     fn->returnsStruct = t->function && t->function->returnsStruct;
     s->functionId = context_.vm.addFunction(std::move(fn));
-    Value &descriptor = context_.globals[cell];
-    descriptor.w[0] = 0;
-    descriptor.w[1] = uint32_t(s->functionId);
-    descriptor.w[2] = kFunctionCellMagic;
-    descriptor.w[3] = uint32_t(s->functionId) ^ kFunctionCellMagic;
+    context_.globals[cell] = functionDescriptor(s->functionId, false);
     return s;
 }
 
