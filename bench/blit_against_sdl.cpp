@@ -104,8 +104,10 @@ struct OurSprite {
         payload = encoder.payload(SpriteEncodeOptions{});
         stream.reset(SDL_RWFromConstMem(payload.data(), int(payload.size())));
         sprite = readSpriteResource(stream.get(), stream.get());
+        shown = &sprite->findAction("a")->frame(0);
     }
-    SpriteFrame &frame() { return sprite->findAction("a")->frame(0); }
+    SpriteFrame &frame() { return *shown; }
+    SpriteFrame *shown = nullptr;
 };
 
 enum class SdlMode { ColorKey, SurfaceAlpha, PixelAlpha };

@@ -16,13 +16,14 @@ namespace tessary::bench {
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        // With repetitions the best run counts: other work on the machine only ever adds time.
+        // Processor time, and with repetitions the best run: on a machine shared with other work,
+        // waiting for a processor is not the code's time, and other work only ever adds time.
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            auto [it, added] = nanosPerIteration.emplace(name, run.GetAdjustedRealTime());
-            if (!added) it->second = std::min(it->second, run.GetAdjustedRealTime());
+            auto [it, added] = nanosPerIteration.emplace(name, run.GetAdjustedCPUTime());
+            if (!added) it->second = std::min(it->second, run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }

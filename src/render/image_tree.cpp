@@ -101,11 +101,15 @@ void ImageTree::unindexId(TreeNode *node) {
     if (node->id() >= 0) byId_.erase(node->id());
 }
 
-void ImageTree::walk() { visit(top_.get(), top_->invalid()); }
+void ImageTree::walk() {
+    nodeCount_ = 0;
+    visit(top_.get(), top_->invalid());
+}
 
 // Every node is visited; only changed nodes (and everything under them) are recomputed and dirty
 // their old and new areas.
 void ImageTree::visit(TreeNode *node, bool force) {
+    ++nodeCount_;
     if (force || node->invalid_) {
         node->flush();
         node->recompute();

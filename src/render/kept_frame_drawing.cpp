@@ -37,7 +37,7 @@ inline void copyRun(uint8_t *d, const uint8_t *s, size_t n) {
         }
         return;
     }
-    if (n > 512) {
+    if (n > 2048) {
         std::memcpy(d, s, n);
         return;
     }
