@@ -42,6 +42,9 @@ public:
     // Line `y`'s runs: each a 4-byte header followed by its pixels.
     const uint8_t *lineBegin(int32_t y) const { return data_.data() + lineOffsets_[size_t(y)]; }
     const uint8_t *lineEnd(int32_t y) const { return data_.data() + lineOffsets_[size_t(y) + 1]; }
+    // The same as raw parts, for loops that keep them in registers.
+    const uint8_t *data() const { return data_.data(); }
+    const uint32_t *lineOffsets() const { return lineOffsets_.data(); }
     size_t bytes() const { return data_.size() + lineOffsets_.size() * sizeof(uint32_t) + sizeof(*this); }
 
 private:
