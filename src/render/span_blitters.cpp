@@ -111,6 +111,9 @@ BlitterSet blittersFor(const PaintInfo &paint) {
             set[BlitColor] = colorUsual32;
             set[BlitFade] = fadeUsual32;
             set[BlitFadeColor] = fadeColorUsual32;
+            set[BlitPixelAlphaColor] = pixelAlphaColorUsual32;
+            set[BlitPixelFade] = pixelFadeUsual32;
+            set[BlitPixelFadeColor] = pixelFadeColorUsual32;
         }
         if (paint.memoryTarget) {
             set[BlitCopy] = copyMemory;
