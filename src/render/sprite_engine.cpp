@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/screen_copy.h"
 #include "render/sprite_node.h"
 #include "render/sprite_resource.h"
 
@@ -36,6 +37,18 @@ void collectNodesShowing(const ResourceArchive &archive, TreeNode *node, std::ve
         return;
     }
     for (const auto &child : node->children()) collectNodesShowing(archive, child.get(), out);
+}
+
+// Copies made for the old screen format would only be remade on their next draw; frames never
+// drawn again would keep them.
+void dropScreenCopies(ResourceArchive &archive) {
+    archive.forEachResource([](Resource &resource) {
+        SpriteResource *sprite = resource.asSprite();
+        if (!sprite) return;
+        for (const auto &action : sprite->actions())
+            for (SpriteFrame &frame : action->frames)
+                if (frame.pixelBlock) frame.pixelBlock->screenForm().reset();
+    });
 }
 
 }  // namespace
@@ -79,9 +92,11 @@ SpriteEngine::~SpriteEngine() {
 SpriteEngine *SpriteEngine::current() { return currentEngine; }
 
 void SpriteEngine::initialise(SDL_Surface *screen) {
+    const ScreenFormatKey oldFormat = screenFormatKeyOf(paint_);
     screen_ = screen;
     paint_.unbind();
     if (screen_) paint_.bindSurface(screen_);
+    if (archive_ && screenFormatKeyOf(paint_) != oldFormat) dropScreenCopies(*archive_);
     screenRect_ = screen_ ? Rect{0, 0, screen_->w - 1, screen_->h - 1} : Rect::emptyRect();
     window_ = screenRect_;
     fillBackground_ = true;

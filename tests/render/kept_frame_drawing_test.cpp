@@ -10,7 +10,10 @@
 #include "pixel_reference.h"
 #include "render/paint_info.h"
 #include "render/screen_copy.h"
+#include "render/sprite_engine.h"
+#include "render/sprite_node.h"
 #include "sprite_test_support.h"
+#include "tree_test_support.h"
 
 namespace tessary {
 namespace {
@@ -183,6 +186,29 @@ TEST(KeptFrameDrawing, KeepsACopyOnlyWhereTheStoredPixelsAreNotTheScreens) {
         drawFrame(paint, tinted, 2, 2, make(10, 0, 255, 0, 255, 0, 255), paint.bounds());
         EXPECT_EQ(screenCopyBytes(*tinted.pixelBlock), 0u);
     }
+}
+
+// A new video mode of another format drops the copies made for the old one; the same format keeps them.
+TEST(KeptFrameDrawing, ANewScreenFormatDropsTheCopiesOfTheArchivesFrames) {
+    SurfacePtr wide = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF), wideAgain = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF);
+    SurfacePtr narrow = makeSurface(32, 16, 16, 0xF800, 0x07E0, 0x1F);
+    SpriteEngine engine(wide.get());
+    engine.setScreenUpdate([](SDL_Surface *, std::span<SDL_Rect>) {});
+    auto *sprite = static_cast<SpriteResource *>(engine.archive()->addResource(test::solidSprite("box", 4, 3, 0x8040C0)));
+    engine.tree()->add(nullptr, std::make_unique<SpriteNode>(sprite, nullptr))->setPosition(5, 5);
+    const PixelBlock &block = *sprite->findAction("main")->frame(0).pixelBlock;
+    engine.draw();
+    const size_t wideCopy = screenCopyBytes(block);
+    EXPECT_GT(wideCopy, 0u);
+    engine.initialise(wideAgain.get());
+    EXPECT_EQ(screenCopyBytes(block), wideCopy);
+    engine.initialise(narrow.get());
+    EXPECT_EQ(screenCopyBytes(block), 0u);
+    engine.draw();
+    EXPECT_GT(screenCopyBytes(block), 0u);
+    uint16_t shown;
+    std::memcpy(&shown, static_cast<uint8_t *>(narrow->pixels) + 6 * narrow->pitch + 6 * 2, 2);
+    EXPECT_EQ(shown, (0x80 >> 3) << 11 | (0x40 >> 2) << 5 | (0xC0 >> 3));
 }
 
 }  // namespace
