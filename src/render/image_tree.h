@@ -66,7 +66,7 @@ public:
 
 private:
     void visit(TreeNode *node, bool force);
-    void drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area) const;
+    void drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area, bool inside) const;
     bool inThisTree(const TreeNode *node) const { return node && node->tree() == this; }
 
     std::unique_ptr<TreeNode> top_;
