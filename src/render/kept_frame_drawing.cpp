@@ -16,7 +16,7 @@
 
 namespace tessary {
 
-void drawKeptFormWide(const PaintInfo &paint, const ScreenForm &form, const PixelBlock &block, const Rect &area,
+void drawKeptFormWide(const PaintInfo &paint, const ScreenCopy *copy, const PixelBlock &block, const Rect &area,
                       const Rect &visible, int32_t lastRow);
 bool wideMovesAvailable();
 
@@ -70,10 +70,11 @@ void drawKeptFrame(const PaintInfo &paint, const PixelBlock &block, const Rect &
     const ScreenForm &form = screenFormFor(block, paint);
     // The block's own height bounds the lines, should the frame's size have been changed since.
     const int32_t lastRow = std::min(visible.y1, area.y0 + block.height() - 1);
+    const ScreenCopy *copy = form.storedIsScreen ? nullptr : form.copy.get();
     if (wide)
-        drawKeptFormWide(paint, form, block, area, visible, lastRow);
+        drawKeptFormWide(paint, copy, block, area, visible, lastRow);
     else
-        drawKeptForm(paint, form, block, area, visible, lastRow);
+        drawKeptForm(paint, copy, block, area, visible, lastRow);
 }
 
 }  // namespace tessary

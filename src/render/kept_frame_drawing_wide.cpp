@@ -39,9 +39,9 @@ inline void storeChunk(uint8_t *d, __m256i v) { _mm256_storeu_si256(reinterpret_
 
 }  // namespace
 
-void drawKeptFormWide(const PaintInfo &paint, const ScreenForm &form, const PixelBlock &block, const Rect &area,
+void drawKeptFormWide(const PaintInfo &paint, const ScreenCopy *copy, const PixelBlock &block, const Rect &area,
                       const Rect &visible, int32_t lastRow) {
-    drawKeptForm(paint, form, block, area, visible, lastRow);
+    drawKeptForm(paint, copy, block, area, visible, lastRow);
 }
 
 #pragma GCC pop_options
@@ -50,7 +50,7 @@ void drawKeptFormWide(const PaintInfo &paint, const ScreenForm &form, const Pixe
 
 bool wideMovesAvailable() { return false; }
 
-void drawKeptFormWide(const PaintInfo &, const ScreenForm &, const PixelBlock &, const Rect &, const Rect &, int32_t) {}
+void drawKeptFormWide(const PaintInfo &, const ScreenCopy *, const PixelBlock &, const Rect &, const Rect &, int32_t) {}
 
 #endif
 
