@@ -35,6 +35,7 @@ GameRuntime::GameRuntime(RuntimeSystems systems)
     if (!soundSystem_) soundSystem_ = std::make_unique<NullSoundSystem>();
     actorSystem_->attach(*this);
     scriptSystem_->attach(*this);
+    soundSystem_->attach(*this);
     restoreDefaultKeyRemap();
     axis_ = actorSystem_->createAxis();
     applySettings(GameSettings{});
