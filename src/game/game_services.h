@@ -15,6 +15,7 @@
 
 namespace tessary {
 
+class GameControl;
 class GameScriptSystem;
 class SoundSystem;
 
@@ -66,6 +67,8 @@ public:
     // The other game layers.
     virtual GameScriptSystem &scriptSystem() = 0;
     virtual SoundSystem &soundSystem() = 0;
+    // Saved variables, game switching, exit and opening addresses.
+    virtual GameControl &gameControl() = 0;
 };
 
 }  // namespace tessary

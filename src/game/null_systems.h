@@ -71,6 +71,7 @@ public:
     void declareGameVariable(const GameVariableRecord &) override {}
     void removeGameVariable(const RtString &) override {}
     void resetGameVariables() override {}
+    std::span<uint8_t> gameVariableStorage(const RtString &) override { return {}; }
     bool readScriptRecord(GuardedReadStream &in, uint32_t) override {
         in.fail("Script records cannot be read");
         return false;

@@ -9,6 +9,7 @@
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
+#include "shell/game_switch.h"
 #include "sound/mixer_sound_system.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
@@ -69,6 +70,7 @@ bool PlayerSession::loadGame(const char *programPath) {
     runtime_->programDirectory = directory;
 
     host_ = std::make_unique<RuntimeGameHost>(*runtime_);
+    runtime_->eventRoutes().loadGameRequest = [this](const SDL_Event &) { return switchGame(*runtime_, *host_); };
     if (!options_.dataPath.empty()) {
         LoadResult loaded = loadContainerFile(options_.dataPath.c_str(), *host_);
         if (!loaded) return reportLoadFailure(loaded);

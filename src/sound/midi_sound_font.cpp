@@ -25,8 +25,12 @@ bool isFile(const char *path) {
 }  // namespace
 
 void chooseMidiSoundFont() {
+    // Some builds of SDL_mixer read only their own default, so a font named by the user is passed on.
     const char *named = std::getenv("SDL_SOUNDFONTS");
-    if (named && *named) return;
+    if (named && *named) {
+        Mix_SetSoundFonts(named);
+        return;
+    }
     for (const char *font : kSoundFonts) {
         if (!isFile(font)) continue;
         Mix_SetSoundFonts(font);

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime as the sound system sees it: only the game mode and the embedded flag matter.
 
+#include "game/game_control.h"
 #include "game/game_services.h"
 #include "game/null_systems.h"
 
@@ -43,6 +44,7 @@ public:
     int mouseY() const override { return 0; }
     GameScriptSystem &scriptSystem() override { return scripts_; }
     SoundSystem &soundSystem() override { return sounds_; }
+    GameControl &gameControl() override { return control_; }
 
 private:
     ActorRegistry registry_;
@@ -53,6 +55,13 @@ private:
     KeyedTable<uint32_t, uint32_t> remap_;
     NullScriptSystem scripts_;
     NullSoundSystem sounds_;
+    class : public GameControl {
+        void saveVars(const RtString &, const RtString &) override {}
+        void loadVars(const RtString &, const RtString &) override {}
+        int loadGame(const char *) override { return 0; }
+        int exitGame() override { return 0; }
+        void openUrl(const char *) override {}
+    } control_;
 };
 
 }  // namespace tessary::testing
