@@ -63,6 +63,8 @@ bool switchGame(GameRuntime &runtime, RuntimeGameHost &host) {
     if (haveCurrent) {
         [[maybe_unused]] int back = chdir(previous);
     }
+    // Keys held in the old game do not stay down in the new one.
+    runtime.keyboard().releaseAll();
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime as the sound system sees it: only the game mode and the embedded flag matter.
 
+#include "actors/timer_scheduler.h"
 #include "game/game_control.h"
 #include "game/game_services.h"
 #include "game/null_systems.h"
@@ -25,12 +26,10 @@ public:
     bool markDestroyed(const RtString &) override { return false; }
     const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
+    TimerScheduler &timerScheduler() override { return scheduler_; }
     int32_t nextDepth() const override { return 0; }
     void setNextDepth(int32_t) override {}
-    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const override { return remap_; }
-    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() override { return remap_; }
-    uint32_t lastKey() const override { return 0; }
-    void setLastKey(uint32_t) override {}
+    KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return running; }
     bool embedded() const override { return embeddedGame; }
     bool paused() const override { return false; }
@@ -52,7 +51,8 @@ private:
     GameFileIndexes indexes_;
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;
-    KeyedTable<uint32_t, uint32_t> remap_;
+    TimerScheduler scheduler_;
+    KeyboardState keyboard_;
     NullScriptSystem scripts_;
     NullSoundSystem sounds_;
     class : public GameControl {
