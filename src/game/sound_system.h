@@ -64,6 +64,10 @@ public:
     int playMusicScaled(const RtString &path, double volume, int loops, int priority) {
         return playMusic(path, scaledVolume(volume), loops, priority);
     }
+    // `musicvol` as a script sees it when it starts: the music volume from 0 to 1.
+    double scriptMusicVolume() const { return musicVolume() / double(kFullVolume); }
+    // When the script has ended: a `musicvol` it changed from `before` becomes the music volume.
+    void applyScriptMusicVolume(double before, double after);
 };
 
 }  // namespace tessary

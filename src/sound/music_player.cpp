@@ -28,6 +28,9 @@ MusicPlayer::~MusicPlayer() {
 
 bool MusicPlayer::replaceMusic(const MusicRequest &request) {
     std::lock_guard lock(musicLock_);
+    // A background request taken just before a newer one on the main thread got here first.
+    if (request.sequence < newestStarted_) return false;
+    newestStarted_ = request.sequence;
     freeLocked();
     SDL_RWops *source = openDataFile(request.path, "rb");
     if (!source) return false;
@@ -51,16 +54,18 @@ void MusicPlayer::freeLocked() {
     source_ = nullptr;
 }
 
-bool MusicPlayer::playNow(const MusicRequest &request) {
+bool MusicPlayer::playNow(MusicRequest request) {
     {
         std::lock_guard lock(queueLock_);
         pending_.reset();
+        request.sequence = ++nextSequence_;
     }
     return replaceMusic(request);
 }
 
 void MusicPlayer::playLater(MusicRequest request) {
     std::lock_guard lock(queueLock_);
+    request.sequence = ++nextSequence_;
     pending_ = std::move(request);
     if (!worker_.joinable()) {
         stopping_ = false;

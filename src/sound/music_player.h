@@ -20,6 +20,8 @@ struct MusicRequest {
     int volume = 128;
     int loops = 1;
     int priority = 0;
+    // Order of asking: a request never replaces the music of one asked for after it.
+    uint64_t sequence = 0;
 };
 
 class MusicPlayer {
@@ -31,7 +33,7 @@ public:
 
     // Frees the current music, then loads and starts the request's; false when it does not load.
     // A queued background request is dropped (this one is newer) and one being loaded is waited for.
-    bool playNow(const MusicRequest &request);
+    bool playNow(MusicRequest request);
     // Hands the request to the worker and returns at once. A queued request that has not started
     // yet is replaced: only the newest one would be heard.
     void playLater(MusicRequest request);
@@ -51,6 +53,8 @@ private:
 
     std::mutex musicLock_;
     Mix_Music *music_ = nullptr;
+    // The newest request that has replaced the music.
+    uint64_t newestStarted_ = 0;
     // The stream the music reads from while it plays; closed after the music is freed.
     SDL_RWops *source_ = nullptr;
 
@@ -59,6 +63,7 @@ private:
     std::optional<MusicRequest> pending_;
     bool stopping_ = false;
     uint64_t finished_ = 0;
+    uint64_t nextSequence_ = 0;
     std::thread worker_;
 };
 

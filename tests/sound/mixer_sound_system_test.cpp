@@ -220,6 +220,26 @@ TEST_F(MixerSound, TheMusicVolumeScalesTheMusic) {
     EXPECT_EQ(peak(listen(100), 0), 0);
 }
 
+TEST_F(MixerSound, MusicvolIsTheMusicVolumeAndAChangeIsApplied) {
+    sound_.setMusicVolume(96);
+    double seen = sound_.scriptMusicVolume();
+    EXPECT_EQ(seen, 0.75);
+    sound_.applyScriptMusicVolume(seen, seen);
+    EXPECT_EQ(sound_.musicVolume(), 96);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (auto [after, volume] : {std::pair{0.5, 64}, std::pair{3.0, 128}, std::pair{-1.0, 0}, std::pair{nan, 0}}) {
+        SCOPED_TRACE(after);
+        sound_.setMusicVolume(96);
+        sound_.applyScriptMusicVolume(0.75, after);
+        EXPECT_EQ(sound_.musicVolume(), volume);
+    }
+    // Without a device scripts see full volume and change nothing.
+    sound_.closeDevice();
+    EXPECT_EQ(sound_.scriptMusicVolume(), 1.0);
+    sound_.applyScriptMusicVolume(1.0, 0.25);
+    EXPECT_EQ(sound_.musicVolume(), kFullVolume);
+}
+
 TEST_F(MixerSound, WavOggModuleAndMidiMusicAreHeard) {
     std::vector<uint8_t> ogg = testing::oggFromWav(testing::sineWav(kRate, 440, 2000), audio_.directory());
     ASSERT_FALSE(ogg.empty()) << "oggenc (vorbis-tools) is needed";
@@ -251,7 +271,7 @@ TEST_F(MixerSound, BackgroundMusicReturnsAtOnceAndPlaysWhenLoaded) {
 
 TEST_F(MixerSound, AHighPriorityRequestWinsOverEarlierBackgroundOnes) {
     RtString quiet = beep(5000, 3000), loud = beep(5000, 12000);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 10; ++round) {
         ASSERT_EQ(sound_.playMusic(quiet, kFullVolume, 1, kLowPriorityMusic), 1);
         ASSERT_EQ(sound_.playMusic(loud, kFullVolume, 1, kHighPriorityMusic), 1);
         // Whatever the worker had started, the newest request is what plays.

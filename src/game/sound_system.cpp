@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/sound_system.h"
@@ -22,5 +23,11 @@ int saturatedScale(double value, double scale, int limit) {
 int scaledVolume(double volume) { return saturatedScale(volume, kFullVolume, 1 << 30); }
 
 int scaledPan(double pan) { return saturatedScale(pan, kFullPan, kFullPan); }
+
+void SoundSystem::applyScriptMusicVolume(double before, double after) {
+    // NaN never equals what the script was given, so it counts as a change (to silence).
+    if (!deviceOpen() || after == before) return;
+    setMusicVolume(std::clamp(scaledVolume(after), 0, kFullVolume));
+}
 
 }  // namespace tessary
