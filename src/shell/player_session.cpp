@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -67,7 +68,9 @@ bool PlayerSession::reportLoadFailure(const LoadResult &result) {
 bool PlayerSession::loadGame(const char *programPath) {
     RtString name, directory;
     splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
-    runtime_->programDirectory = directory;
+    char start[PATH_MAX];
+    RtString startDirectory(getcwd(start, sizeof start) ? start : "");
+    runtime_->programDirectory = anchorProgramDirectory(directory, startDirectory);
 
     host_ = std::make_unique<RuntimeGameHost>(*runtime_);
     runtime_->eventRoutes().loadGameRequest = [this](const SDL_Event &) { return switchGame(*runtime_, *host_); };

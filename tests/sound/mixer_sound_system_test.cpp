@@ -269,6 +269,19 @@ TEST_F(MixerSound, BackgroundMusicReturnsAtOnceAndPlaysWhenLoaded) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(MixerSound, ResettingStopsTheWorkerAndDropsWhatItHadQueued) {
+    RtString path = beep(5000);
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_EQ(sound_.playMusic(path, kFullVolume, 1, kLowPriorityMusic), 1);
+        ASSERT_EQ(sound_.playMusic(path, kFullVolume, 1, kMediumPriorityMusic), 1);
+        sound_.freeSoundsAndMusic();
+        // Nothing the worker had taken or was still to take starts after the reset.
+        SDL_Delay(20);
+        EXPECT_FALSE(sound_.music().loaded());
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
 TEST_F(MixerSound, AHighPriorityRequestWinsOverEarlierBackgroundOnes) {
     RtString quiet = beep(5000, 3000), loud = beep(5000, 12000);
     for (int round = 0; round < 10; ++round) {
