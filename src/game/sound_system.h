@@ -43,7 +43,8 @@ public:
 
     // The play operations of scripts and actions; outside game mode or without a device they do
     // nothing and return 0. `volume` is on the mixer's scale, `pan` in -255..255 (saturated), and a
-    // loop count of 0 or less plays once. playSound gives the channel number games see.
+    // loop count of 0 or less plays once. playSound gives the channel number games see. (An action
+    // record stores its pan as a signed 16-bit number and its volume on the mixer's scale.)
     virtual int playSound(const RtString &path, int volume, int loops, int pan) = 0;
     // 1 when the music plays or a medium or low priority load was queued, else 0.
     virtual int playMusic(const RtString &path, int volume, int loops, int priority) = 0;

@@ -111,10 +111,8 @@ void MusicPlayer::free() {
     freeLocked();
 }
 
-void MusicPlayer::halt() {
-    std::lock_guard lock(musicLock_);
-    if (music_) Mix_HaltMusic();
-}
+// The mixer halts under its own lock; not waiting for a background load keeps the game running.
+void MusicPlayer::halt() { Mix_HaltMusic(); }
 
 bool MusicPlayer::loaded() {
     std::lock_guard lock(musicLock_);
