@@ -21,9 +21,9 @@ DiskAudio::DiskAudio() {
     output_ = directory_ + "/output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-    // A 512-frame buffer is about 23 ms of sound; writing one every 4 ms runs ahead of real time
-    // without spinning.
-    setenv("SDL_DISKAUDIODELAY", "4", 1);
+    // A 512-frame buffer is about 23 ms of sound; writing one every 10 ms runs a little ahead of
+    // real time, so that a test's sounds still play when a busy machine holds the test back.
+    setenv("SDL_DISKAUDIODELAY", "10", 1);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) SDL_InitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -66,8 +66,8 @@ protected:
 
 TEST_F(MixerSound, ASoundIsHeardOnBothSidesAndPlaysItsLoopCount) {
     RtString path = beep(200);
-    // Loop counts of 0 or less play once; 3 plays three times.
-    for (auto [loops, playingAfter400ms] : {std::pair{0, false}, std::pair{-5, false}, std::pair{3, true}}) {
+    // Loop counts of 0 or less play once; 20 plays twenty times.
+    for (auto [loops, playingAfter400ms] : {std::pair{0, false}, std::pair{-5, false}, std::pair{20, true}}) {
         SCOPED_TRACE(loops);
         int channel = sound_.playSound(path, kFullVolume, loops, 0);
         ASSERT_GE(channel, kFirstMixingChannel);
