@@ -14,10 +14,7 @@ constexpr int kLowPriorityNice = 10;
 
 // Linux gives each thread its own nice value; lowering it never needs privileges, raising it back
 // may be refused, in which case the worker simply stays lower.
-void setWorkerNice(int nice) {
-    pid_t thread = pid_t(syscall(SYS_gettid));
-    setpriority(PRIO_PROCESS, id_t(thread), nice);
-}
+void setWorkerNice(int nice) { setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), nice); }
 
 }  // namespace
 
@@ -75,6 +72,7 @@ void MusicPlayer::playLater(MusicRequest request) {
 }
 
 void MusicPlayer::workerLoop() {
+    workerThreadId_ = int(syscall(SYS_gettid));
     int nice = 0;
     std::unique_lock lock(queueLock_);
     for (;;) {

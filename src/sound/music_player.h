@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     bool loaded();
     // Loads that finished on the worker, for tests that wait for one.
     uint64_t backgroundLoads();
+    // The worker's kernel thread id (0 before it first ran), for tests that look at its priority.
+    int workerThreadId() const { return workerThreadId_.load(); }
 
 private:
     void workerLoop();
@@ -65,6 +68,7 @@ private:
     uint64_t finished_ = 0;
     uint64_t nextSequence_ = 0;
     std::thread worker_;
+    std::atomic<int> workerThreadId_{0};
 };
 
 }  // namespace tessary

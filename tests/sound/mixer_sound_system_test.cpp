@@ -2,6 +2,9 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -267,6 +270,16 @@ TEST_F(MixerSound, BackgroundMusicReturnsAtOnceAndPlaysWhenLoaded) {
     waitForBackgroundLoads(2);
     EXPECT_FALSE(sound_.music().loaded());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(MixerSound, LowPriorityMusicLoadsBelowNormalPriority) {
+    ASSERT_EQ(sound_.playMusic(beep(1000), kFullVolume, 1, kLowPriorityMusic), 1);
+    waitForBackgroundLoads(1);
+    int thread = sound_.music().workerThreadId();
+    ASSERT_NE(thread, 0);
+    errno = 0;
+    EXPECT_GT(getpriority(PRIO_PROCESS, id_t(thread)), getpriority(PRIO_PROCESS, 0));
+    EXPECT_EQ(errno, 0);
 }
 
 TEST_F(MixerSound, ResettingStopsTheWorkerAndDropsWhatItHadQueued) {
