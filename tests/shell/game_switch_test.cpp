@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "authoring/container_writer.h"
 #include "authoring/game_file_writer.h"
 #include "data/data_file.h"
+#include "project/project_pack.h"
 #include "render/sprite_engine.h"
 #include "sdl_test_environment.h"
 #include "shell/game_runtime.h"
@@ -19,24 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-GameFileDescription titledGame(const char *title, int width, int height) {
-    GameFileDescription game;
-    game.settings.width = width;
-    game.settings.height = height;
-    game.settings.title = RtString(title);
-    return game;
+// A fixture project packed as the tool packs it: a container, or (for a game file) its game.
+GameBuild packedFixture(const char *name) {
+    GameBuild build;
+    std::vector<std::string> notes;
+    ProjectError error;
+    EXPECT_TRUE(buildProject(fs::path(TESSARY_SOURCE_DIR) / "tests/projects" / name, PackOptions{}, build, notes, error))
+        << error.text();
+    return build;
 }
 
-// A container whose embedded "which.txt" says which game it is.
-std::vector<uint8_t> titledContainer(const char *title, int width, int height) {
-    GameFileDescription game = titledGame(title, width, height);
-    ContainerDescription container;
-    container.tableNames = containerNameState(container.archive, game.formatVersion);
-    container.gameFile = writeGameFile(game);
-    std::string text(title);
-    container.files = {embeddedFile(RtString("which.txt"), std::vector<uint8_t>(text.begin(), text.end()))};
-    return writeContainer(container);
-}
+std::vector<uint8_t> fixtureContainer(const char *name) { return containerBytes(packedFixture(name), {}); }
 
 void writeFile(const fs::path &path, const std::vector<uint8_t> &bytes) {
     fs::create_directories(path.parent_path());
@@ -101,9 +94,9 @@ protected:
 };
 
 TEST_F(GameSwitching, EmbeddedGamesSwitchToEachOtherAndExitEnds) {
-    writeFile(fs::path(directory_) / "first.dat", titledContainer("First", 320, 240));
-    writeFile(fs::path(directory_) / "second.dat", titledContainer("Second", 200, 100));
-    writeFile(fs::path(directory_) / "v1.0" / "third.dat", titledContainer("Third", 100, 50));
+    writeFile(fs::path(directory_) / "first.dat", fixtureContainer("switch_first"));
+    writeFile(fs::path(directory_) / "second.dat", fixtureContainer("switch_second"));
+    writeFile(fs::path(directory_) / "v1.0" / "third.dat", fixtureContainer("switch_first"));
     ASSERT_TRUE(loadEmbeddedGame(RtString("first.exe"), *host_));
     ASSERT_EQ(embeddedWhich(), "First");
 
@@ -122,8 +115,9 @@ TEST_F(GameSwitching, EmbeddedGamesSwitchToEachOtherAndExitEnds) {
     EXPECT_EQ(embeddedWhich(), "First");
     EXPECT_EQ(SDL_GetVideoSurface()->w, 320);
     // Only the file name's extension is replaced: a name without one keeps its directory's dot.
+    ASSERT_TRUE(requestAndHandle("second"));
     ASSERT_TRUE(requestAndHandle("v1.0\\third"));
-    EXPECT_EQ(embeddedWhich(), "Third");
+    EXPECT_EQ(embeddedWhich(), "First");
 
     EXPECT_EQ(runtime_->gameControl().loadGame(nullptr), 0);
     EXPECT_EQ(runtime_->gameControl().exitGame(), 1);
@@ -133,8 +127,8 @@ TEST_F(GameSwitching, EmbeddedGamesSwitchToEachOtherAndExitEnds) {
 }
 
 TEST_F(GameSwitching, AMissingOrBrokenEmbeddedTargetEndsThePlayer) {
-    writeFile(fs::path(directory_) / "first.dat", titledContainer("First", 320, 240));
-    std::vector<uint8_t> broken = titledContainer("Broken", 320, 240);
+    writeFile(fs::path(directory_) / "first.dat", fixtureContainer("switch_first"));
+    std::vector<uint8_t> broken = fixtureContainer("switch_second");
     broken.resize(broken.size() - 1);
     writeFile(fs::path(directory_) / "broken.dat", broken);
     for (const char *target : {"missing", "broken"}) {
@@ -148,8 +142,8 @@ TEST_F(GameSwitching, AMissingOrBrokenEmbeddedTargetEndsThePlayer) {
 }
 
 TEST_F(GameSwitching, GameFilesSwitchInTheirDirectory) {
-    writeFile(fs::path(directory_) / "a.gam", writeGameFile(titledGame("Game A", 320, 240)));
-    writeFile(fs::path(directory_) / "b.gam", writeGameFile(titledGame("Game B", 160, 120)));
+    writeFile(fs::path(directory_) / "a.gam", writeGameFile(packedFixture("switch_first").game));
+    writeFile(fs::path(directory_) / "b.gam", writeGameFile(packedFixture("switch_second").game));
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
@@ -159,8 +153,8 @@ TEST_F(GameSwitching, GameFilesSwitchInTheirDirectory) {
 
     ASSERT_TRUE(requestAndHandle("b.gam"));
     EXPECT_TRUE(runtime_->gameMode());
-    EXPECT_EQ(caption(), "Game B");
-    EXPECT_EQ(SDL_GetVideoSurface()->w, 160);
+    EXPECT_EQ(caption(), "Second");
+    EXPECT_EQ(SDL_GetVideoSurface()->w, 200);
     char now[4096];
     ASSERT_NE(getcwd(now, sizeof now), nullptr);
     EXPECT_STREQ(now, "/");
