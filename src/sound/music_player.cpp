@@ -4,13 +4,17 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "data/data_file.h"
 
 namespace tessary {
 
 namespace {
 
-constexpr int kLowPriorityNice = 10;
+// How far below the player a low-priority load runs, in nice steps.
+constexpr int kLowPriorityStep = 10;
+constexpr int kLowestNice = 19;
 
 // Linux gives each thread its own nice value; lowering it never needs privileges, raising it back
 // may be refused, in which case the worker simply stays lower.
@@ -73,7 +77,9 @@ void MusicPlayer::playLater(MusicRequest request) {
 
 void MusicPlayer::workerLoop() {
     workerThreadId_ = int(syscall(SYS_gettid));
-    int nice = 0;
+    // The worker starts at the player's own priority.
+    const int normal = getpriority(PRIO_PROCESS, id_t(workerThreadId_.load()));
+    int nice = normal;
     std::unique_lock lock(queueLock_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || pending_; });
@@ -81,7 +87,7 @@ void MusicPlayer::workerLoop() {
         MusicRequest request = std::move(*pending_);
         pending_.reset();
         lock.unlock();
-        int wanted = request.priority == 2 ? kLowPriorityNice : 0;
+        int wanted = request.priority == 2 ? std::min(normal + kLowPriorityStep, kLowestNice) : normal;
         if (wanted != nice) {
             setWorkerNice(wanted);
             nice = wanted;

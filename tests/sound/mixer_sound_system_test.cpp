@@ -4,7 +4,6 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -277,9 +276,8 @@ TEST_F(MixerSound, LowPriorityMusicLoadsBelowNormalPriority) {
     waitForBackgroundLoads(1);
     int thread = sound_.music().workerThreadId();
     ASSERT_NE(thread, 0);
-    errno = 0;
-    EXPECT_GT(getpriority(PRIO_PROCESS, id_t(thread)), getpriority(PRIO_PROCESS, 0));
-    EXPECT_EQ(errno, 0);
+    int player = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(thread)), std::min(player + 10, 19));
 }
 
 TEST_F(MixerSound, ResettingStopsTheWorkerAndDropsWhatItHadQueued) {
