@@ -13,6 +13,12 @@ namespace tessary {
 namespace {
 
 constexpr int kAudioBufferSamples = 512;
+// Settings come from game files: a rate or channel count outside what any sound card offers would
+// make the mixer's conversion and channel tables overflow, so they are brought to the nearest
+// value that works.
+constexpr int kLowestFrequency = 8000;
+constexpr int kHighestFrequency = 192000;
+constexpr int kMostMixingChannels = 256;
 constexpr Uint8 kCentrePan = 255;
 constexpr int kTableSize = 64;
 constexpr int kLoadLimit = 60;
@@ -39,8 +45,10 @@ MixerSoundSystem::~MixerSoundSystem() { closeDevice(); }
 bool MixerSoundSystem::openDevice(const GameSettings &settings) {
     closeDevice();
     chooseMidiSoundFont();
-    open_ = Mix_OpenAudio(settings.audioFrequency, AUDIO_S16LSB, settings.stereo ? 2 : 1, kAudioBufferSamples) == 0;
-    mixingChannels_ = open_ ? Mix_AllocateChannels(std::max(0, settings.mixingChannels)) : 0;
+    int frequency = std::clamp(settings.audioFrequency, kLowestFrequency, kHighestFrequency);
+    open_ = Mix_OpenAudio(frequency, AUDIO_S16LSB, settings.stereo ? 2 : 1, kAudioBufferSamples) == 0;
+    int channels = std::clamp(settings.mixingChannels, 0, kMostMixingChannels);
+    mixingChannels_ = open_ ? Mix_AllocateChannels(channels) : 0;
     // A missing device is not an error of the game: it plays without sound.
     SDL_ClearError();
     return open_;

@@ -174,6 +174,28 @@ TEST_F(MixerSound, VolumesAreClampedToTheMixersScale) {
     for (int i = 0; i < kChannels; ++i) EXPECT_EQ(Mix_Volume(i, -1), 100);
 }
 
+TEST_F(MixerSound, SettingsNoSoundCardOffersAreBroughtIntoRange) {
+    struct Case {
+        int frequency, channels;
+        int openedFrequency, openedChannels;
+    };
+    for (Case c : {Case{INT32_MAX, INT32_MAX, 192000, 256}, Case{-5, -5, 8000, 0}, Case{0, 3, 8000, 3}}) {
+        SCOPED_TRACE(c.frequency);
+        GameSettings settings;
+        settings.audioFrequency = c.frequency;
+        settings.mixingChannels = c.channels;
+        ASSERT_TRUE(sound_.openDevice(settings));
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+        EXPECT_EQ(frequency, c.openedFrequency);
+        EXPECT_EQ(Mix_AllocateChannels(-1), c.openedChannels);
+        // A sound still loads and converts to the device's rate.
+        int channel = sound_.playSound(beep(100), kFullVolume, 1, 0);
+        EXPECT_EQ(channel != kNoChannel, c.openedChannels > 0);
+    }
+}
+
 TEST(ScriptLevels, VolumesAndPansAreTruncatedAndSaturated) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
