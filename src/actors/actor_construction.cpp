@@ -237,6 +237,7 @@ ActorSerial ActorModel::createAxis() {
         // The editing tool's layer for activation links: it shows nothing and is never hit.
         auto links = std::make_unique<RegionNode>(kAxisBox, kAxisBox);
         links->setName(RtString("tsyActivationEventsCanvas"));
+        links->setOutline(true);
         links->setShapeTest([](int32_t, int32_t) { return false; });
         TreeNode *added = tree_->addNode(box, std::move(links));
         if (added) added->setDepth(kRegionDepth);
