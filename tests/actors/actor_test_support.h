@@ -123,10 +123,7 @@ public:
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
     int32_t nextDepth() const override { return nextDepth_; }
     void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
-    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const override { return remap_; }
-    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() override { return remap_; }
-    uint32_t lastKey() const override { return 0; }
-    void setLastKey(uint32_t) override {}
+    KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return gameMode_; }
     bool embedded() const override { return embedded_; }
     bool paused() const override { return false; }
@@ -157,7 +154,7 @@ private:
     GameFileIndexes indexes_;
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;
-    KeyedTable<uint32_t, uint32_t> remap_;
+    KeyboardState keyboard_;
     std::vector<uint8_t> bytes_;
     RWopsPtr stream_;
     uint32_t version_ = 29;
