@@ -18,6 +18,8 @@ namespace tessary {
 
 class GameScriptSystem;
 class SoundSystem;
+// The actor timers (actors/timer_scheduler.h): the runtime keeps them and checks them while it waits for events.
+class TimerScheduler;
 
 class GameServices {
 public:
@@ -42,6 +44,7 @@ public:
     virtual bool markDestroyed(const RtString &key) = 0;
     virtual const KeyedTable<RtString, GameVariableRecord> &gameVariables() const = 0;
     virtual const KeyedTable<RtString, TimerRecord> &timers() const = 0;
+    virtual TimerScheduler &timerScheduler() = 0;
     virtual int32_t nextDepth() const = 0;
     virtual void setNextDepth(int32_t depth) = 0;
 

@@ -362,6 +362,11 @@ void GameRuntime::runFrame() {
     signal.enabled.store(1);
 }
 
+void GameRuntime::runDueTimers() {
+    if (paused_ || suspended_) return;
+    actorTimers_.runDue();
+}
+
 // ---- Pause and suspend --------------------------------------------------------------------------
 
 void GameRuntime::pauseGame(bool on) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/timer_scheduler.h"
 #include "data/game_file_format.h"
 #include "data/game_file_index.h"
 #include "data/game_settings.h"
@@ -67,6 +68,8 @@ public:
     // Events and the frame. False ends the main loop.
     bool handleEvent(const SDL_Event &event);
     void runFrame();
+    // The actor timers due by the game clock; nothing moves while the game is paused or suspended.
+    void runDueTimers();
     bool postActorOperation(const DeferredOperation &operation) override;
     void pauseGame(bool on);
     void suspendGame(bool on);
@@ -90,6 +93,7 @@ public:
     bool markDestroyed(const RtString &key) override { return indexes_.markDestroyed(key); }
     const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
+    TimerScheduler &timerScheduler() override { return actorTimers_; }
     int32_t nextDepth() const override { return nextDepth_; }
     void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
     KeyboardState &keyboard() override { return keyboard_; }
@@ -165,6 +169,7 @@ private:
     std::vector<GlobalCodeItem> globalCode_;
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;
+    TimerScheduler actorTimers_;
     KeyboardState keyboard_;
     SDL_RWops *gameStream_ = nullptr;
     uint32_t formatVersion_ = 0;

@@ -49,6 +49,8 @@ void GameRuntime::unloadGame() {
         for (ActorSerial actor : registry_.allActors())
             if (actor != axis_) destroyActorNow(actor);
     destroyingActors_ = false;
+    // Timers die with their actors; whatever is left belonged to the game.
+    actorTimers_.clear();
     scriptSystem_->destroyScripts();
     if (audioOpen_) soundSystem_->freeSoundsAndMusic();
     for (const RtString &name : variables_.keys()) scriptSystem_->removeGameVariable(name);
