@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "actors/path_axis.h"
 #include "data/rt_string.h"
 #include "data/stored_actor_record.h"
 #include "game/actor_registry.h"
@@ -18,7 +19,6 @@ namespace tessary {
 class TreeNode;
 class SpriteNode;
 class SpriteResource;
-class MotionPath;
 class AnimationTable;
 
 enum class ActorKind : int32_t {
@@ -122,8 +122,7 @@ public:
     ActorSerial creator = kNoActor;
     // Event sets and paths are attached by name; the names are what the game file stores.
     RtString eventSetName;
-    MotionPath *pathX = nullptr;
-    MotionPath *pathY = nullptr;
+    ActorPaths paths;
     RtString pathXName;
     RtString pathYName;
     std::unique_ptr<TileSet> tiles;

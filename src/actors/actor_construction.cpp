@@ -291,8 +291,7 @@ ActorSerial ActorModel::createCopy(ActorSerial modelSerial) {
     copy.pathOriginY = model->pathOriginY;
     copy.pathXName = model->pathXName;
     copy.pathYName = model->pathYName;
-    copy.pathX = model->pathX;
-    copy.pathY = model->pathY;
+    copy.paths = model->paths;
     setZDepth(copy, model->zDepth);
     setTransparency(copy, model->transparency);
     copy.cursor = model->cursor;

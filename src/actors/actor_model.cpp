@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/game_file_path_source.h"
 #include "data/resource_archive.h"
 #include "game/game_services.h"
 #include "game/script_system.h"
@@ -113,18 +114,24 @@ void ActorModel::showCursor(int x, int y) {
 
 // ---- Records the sequential layout holds in place ----------------------------------------------
 
-bool ActorModel::readPathRecord(GuardedReadStream &in, uint32_t) {
-    in.fail("Path records cannot be read");
-    return false;
-}
+bool ActorModel::readPathRecord(GuardedReadStream &in, uint32_t) { return readPathInto(paths_, in); }
 
 bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t) {
     in.fail("Event set records cannot be read");
     return false;
 }
 
-void ActorModel::loadIndexedPaths() {}
-void ActorModel::destroyPaths() {}
+void ActorModel::loadIndexedPaths() {
+    GameFilePathSource source(services_->indexes(), services_->gameStream());
+    if (!paths_.loadAll(source) && SDL_GetError()[0] == 0) SDL_SetError("A path record cannot be read");
+}
+
+void ActorModel::destroyPaths() { paths_.clear(); }
+
+std::shared_ptr<const MotionPath> ActorModel::pathByName(const RtString &name) {
+    GameFilePathSource source(services_->indexes(), services_->gameStream());
+    return paths_.pathByName(name, &source);
+}
 
 // ---- The least activation regions: every member starts at the first check of a game's run ------
 

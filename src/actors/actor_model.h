@@ -10,6 +10,7 @@
 
 #include "actors/actor.h"
 #include "actors/animation_table.h"
+#include "actors/path_table.h"
 #include "game/actor_system.h"
 
 namespace tessary {
@@ -131,6 +132,11 @@ public:
     // The frame rate plain animations are stepped against: the measured rate capped by the game's.
     double gameStepRate() const;
 
+    // Paths: by name (read on demand), and set on an actor by axis, restarting its walk where it is.
+    std::shared_ptr<const MotionPath> pathByName(const RtString &name);
+    void setPath(Actor &actor, PathAxis axis, const std::shared_ptr<const MotionPath> &path);
+    PathTable &paths() { return paths_; }
+
     // The per-name counters of clone indexes, while the game is not running.
     int32_t nextCloneIndex(const RtString &name);
 
@@ -167,6 +173,7 @@ private:
     Actor *resolveParent(const StoredActorRecord &record);
 
     GameServices *services_ = nullptr;
+    PathTable paths_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.
     std::unique_ptr<ImageTree> ownTree_;
     std::unique_ptr<ResourceArchive> ownResources_;

@@ -91,6 +91,15 @@ void ActorModel::removeParent(Actor &actor) {
     }
 }
 
+void ActorModel::setPath(Actor &actor, PathAxis axis, const std::shared_ptr<const MotionPath> &path) {
+    actor.paths.set(axis, path);
+    // Both walks restart from where the actor is drawn now.
+    actor.pathOriginX = actor.node ? actor.node->localX() : drawnPixel(actor.vars().x);
+    actor.pathOriginY = actor.node ? actor.node->localY() : drawnPixel(actor.vars().y);
+    actor.vars().pathxpos = 0;
+    actor.vars().pathypos = 0;
+}
+
 void ActorModel::setBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!actor.node || actor.isKind(ActorKind::animated)) return;
     RegionNode *box = static_cast<RegionNode *>(actor.node);

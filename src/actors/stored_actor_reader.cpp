@@ -129,6 +129,9 @@ void ActorModel::applyStoredFields(Actor &a, const StoredActorRecord &r, uint32_
                           r.cursor.hotX,  r.cursor.hotY,         r.cursor.set};
     a.pathXName = r.pathXName;
     a.pathYName = r.pathYName;
+    // The walk starts at the stored start position: the paths are attached, the origin stays.
+    if (!r.pathXName.empty()) a.paths.x = pathByName(r.pathXName);
+    if (!r.pathYName.empty()) a.paths.y = pathByName(r.pathYName);
     if (r.text) setText(a, TextObject{r.text->text, r.text->fontName, r.text->fontA, r.text->fontB});
 
     int32_t depth = saturated(r.zDepth);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/actor_model.h"
+#include "actors/timer_scheduler.h"
 #include "authoring/stored_actor_writer.h"
 #include "data/game_file_index.h"
 #include "data/guarded_read_stream.h"
@@ -121,6 +122,8 @@ public:
     bool markDestroyed(const RtString &key) override { return indexes_.markDestroyed(key); }
     const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
+    SDL_RWops *gameStream() const override { return stream_.get(); }
+    TimerScheduler &timerScheduler() override { return scheduler; }
     int32_t nextDepth() const override { return nextDepth_; }
     void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
     KeyboardState &keyboard() override { return keyboard_; }
@@ -139,6 +142,7 @@ public:
     SoundSystem &soundSystem() override { return sounds_; }
 
     ActorModel model;
+    TimerScheduler scheduler;
     std::vector<DeferredOperation> posted;
     GameSettings settings_;
     bool gameMode_ = false;

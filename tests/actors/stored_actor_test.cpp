@@ -176,3 +176,38 @@ TEST_F(StoredActorTest, AViewRecordChangesTheExistingView) {
 
 }  // namespace
 }  // namespace tessary::testing
+
+namespace tessary::testing {
+namespace {
+
+TEST_F(StoredActorTest, StoredPathsKeepTheStartPositionAndSetPathsRestartWhereTheActorIs) {
+    TestServices s;
+    std::vector<PathKey> keys(2);
+    keys[1].x = 30;
+    keys[1].frame = 10;
+    s.model.paths().add(std::make_unique<MotionPath>(RtString("loop"), 11, keys));
+    StoredActorRecord r = storedActor("bird");
+    r.kind = 5;
+    r.width = r.height = 20;
+    r.originX = 40;
+    r.originY = 8;
+    r.pathXName = RtString("loop");
+    r.pathYName = RtString("no such path");
+    Actor &bird = s.actor(s.readRecord(r, 29));
+    ASSERT_NE(bird.paths.x, nullptr);
+    EXPECT_EQ(bird.paths.x->name(), "loop");
+    EXPECT_EQ(bird.paths.y, nullptr);
+    EXPECT_EQ(bird.pathOriginX, 40);
+    EXPECT_EQ(bird.pathOriginY, 8);
+
+    s.model.setPosition(bird, 13.97, -2.5);
+    bird.vars().pathxpos = 4;
+    s.model.setPath(bird, PathAxis::Y, s.model.pathByName(RtString("loop")));
+    EXPECT_EQ(bird.paths.y, bird.paths.x);
+    EXPECT_EQ(bird.pathOriginX, 14);
+    EXPECT_EQ(bird.pathOriginY, -3);
+    EXPECT_EQ(bird.vars().pathxpos, 0);
+}
+
+}  // namespace
+}  // namespace tessary::testing
