@@ -1,0 +1,139 @@
+// The player runs a container game whose actors are stored records: placed, parented, hidden and
+// faded as stored, the same at every format version that stores them.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "authoring/container_writer.h"
+#include "authoring/game_file_writer.h"
+#include "authoring/sprite_encoder.h"
+#include "authoring/stored_actor_writer.h"
+#include "data/resource.h"
+
+namespace tessary {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlayer = std::string(TESSARY_BINARY_DIR) + "/src/tessary";
+
+struct Colour {
+    uint8_t r, g, b;
+};
+
+ArchiveEntrySpec squareSprite(const char *name, int side, Colour c, const StoredStringState &names) {
+    SpriteEncoder encoder{RtString(name), 1};
+    RgbaImage image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) image.set(x, y, c.r, c.g, c.b);
+    encoder.addFrame(encoder.addAction(RtString("still"), 0), image);
+    SpriteEncodeOptions options;
+    options.names = names;
+    return ArchiveEntrySpec{RtString(name), ResourceKindSprite, encoder.payload(options)};
+}
+
+StoredActorRecord placed(const char *name, int32_t x, int32_t y, const char *parent = "Axis") {
+    StoredActorRecord r;
+    r.name = RtString(name);
+    r.parentName = RtString(parent);
+    r.originX = x;
+    r.originY = y;
+    if (std::string(name) != "view") {
+        StoredAnimation still;
+        still.name = RtString("still");
+        still.imageFile = RtString("still.png");
+        still.frameRate = 30;
+        r.animations = {still};
+        r.initialAnimation = still.name;
+    } else {
+        r.kind = 3;
+    }
+    return r;
+}
+
+std::vector<uint8_t> actorGame(uint32_t version) {
+    std::vector<StoredActorRecord> actors = {placed("view", 0, 0), placed("Gem", 20, 0, "Hero"),
+                                             placed("Hero", 10, 20), placed("Ghost", 100, 20),
+                                             placed("Faded", 60, 60)};
+    actors[3].createAtStartup = 0;
+    actors[4].opacity = 0;
+    ContainerDescription container;
+    // In a container, records are read under the names layout the archive leaves behind.
+    StoredStringState names = containerNameState(container.archive, version);
+    GameFileDescription game;
+    game.formatVersion = version;
+    game.archiveFormatIndex = names.archiveFormatIndex;
+    for (const StoredActorRecord &r : actors)
+        game.actors.push_back({RtString((r.name.str() + ".0").c_str()), writeStoredActorRecord(r, version, names)});
+    game.settings.width = 160;
+    game.settings.height = 120;
+    game.settings.frameRate = 30;
+    game.settings.backgroundColor = 0xFF000000u;
+    game.settings.showMouse = false;
+    container.archive.add(squareSprite("Hero", 8, {255, 0, 0}, names));
+    container.archive.add(squareSprite("Gem", 4, {0, 0, 255}, names));
+    container.archive.add(squareSprite("Ghost", 8, {255, 0, 0}, names));
+    container.archive.add(squareSprite("Faded", 8, {0, 255, 0}, names));
+    container.gameFile = writeGameFile(game);
+    container.tableNames = names;
+    return writeContainer(container);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Colour at(int x, int y) const {
+        const uint8_t *p = &rgb[size_t(y * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture runAndCapture(const std::vector<uint8_t> &container, const fs::path &dir) {
+    fs::path data = dir / "game.dat", shot = dir / "shot.png";
+    std::ofstream(data, std::ios::binary).write(reinterpret_cast<const char *>(container.data()), std::streamsize(container.size()));
+    std::string command = "'" + kPlayer + "' --headless --fixed-clock --frames 4 --screenshot '" + shot.string() +
+                          "' --data '" + data.string() + "' >/dev/null 2>'" + (dir / "errors.txt").string() + "'";
+    Picture out;
+    if (std::system(command.c_str()) != 0) return out;
+    int channels = 0;
+    stbi_uc *pixels = stbi_load(shot.c_str(), &out.width, &out.height, &channels, 3);
+    if (!pixels) return out;
+    out.rgb.assign(pixels, pixels + size_t(out.width * out.height * 3));
+    stbi_image_free(pixels);
+    return out;
+}
+
+bool same(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST(PlayerRunsActors, StoredActorsArePlacedParentedHiddenAndFadedAlikeAtEveryVersion) {
+    ASSERT_TRUE(fs::exists(kPlayer)) << kPlayer;
+    std::string pattern = (fs::temp_directory_path() / "tessary-actors-XXXXXX").string();
+    fs::path dir = mkdtemp(pattern.data());
+    Picture first;
+    for (uint32_t version : {9u, 14u, 22u, 23u, 26u, 28u, 29u}) {
+        SCOPED_TRACE(version);
+        Picture shot = runAndCapture(actorGame(version), dir);
+        ASSERT_EQ(shot.width, 160);
+        ASSERT_EQ(shot.height, 120);
+        const Colour black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
+        EXPECT_TRUE(same(shot.at(10, 20), red));
+        EXPECT_TRUE(same(shot.at(17, 27), red));
+        EXPECT_TRUE(same(shot.at(18, 28), black));
+        EXPECT_TRUE(same(shot.at(30, 20), blue)) << "the child is placed in its parent's frame";
+        EXPECT_TRUE(same(shot.at(33, 23), blue));
+        EXPECT_TRUE(same(shot.at(104, 24), black)) << "an actor not due at start-up stays hidden";
+        EXPECT_TRUE(same(shot.at(64, 64), black)) << "opacity 0 draws nothing";
+        if (first.rgb.empty()) first = shot;
+        else EXPECT_EQ(shot.rgb, first.rgb);
+    }
+    if (!HasFailure()) fs::remove_all(dir);
+    else std::fprintf(stderr, "kept %s\n", dir.c_str());
+}
+
+}  // namespace
+}  // namespace tessary
