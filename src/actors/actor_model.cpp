@@ -91,8 +91,9 @@ void ActorModel::updateActor(ActorSerial serial) {
     Actor *a = actor(serial);
     if (!a || !a->active || !a->processedPerFrame || !a->isKind(ActorKind::animated)) return;
     if (a->framesToAnimate == 0) return;
-    stepAnimation(*a);
+    bool finished = stepAnimation(*a);
     if (a->framesToAnimate > 0) --a->framesToAnimate;
+    if (finished && animationFinish_) animationFinish_(*a);
 }
 
 void ActorModel::saveAnteriorPosition(ActorSerial serial) {

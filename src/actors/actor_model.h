@@ -3,6 +3,7 @@
 // the runtime's view of them through ActorSystem. Actors are known by serial; the model owns them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,6 +133,11 @@ public:
     // The frame rate plain animations are stepped against: the measured rate capped by the game's.
     double gameStepRate() const;
 
+    // Called when the frame update's animation step reports the end of the animation: where the
+    // Animation Finish event is raised.
+    using AnimationFinishHandler = std::function<void(Actor &actor)>;
+    void setAnimationFinishHandler(AnimationFinishHandler handler) { animationFinish_ = std::move(handler); }
+
     // Paths: by name (read on demand), and set on an actor by axis, restarting its walk where it is.
     std::shared_ptr<const MotionPath> pathByName(const RtString &name);
     void setPath(Actor &actor, PathAxis axis, const std::shared_ptr<const MotionPath> &path);
@@ -174,6 +180,7 @@ private:
 
     GameServices *services_ = nullptr;
     PathTable paths_;
+    AnimationFinishHandler animationFinish_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.
     std::unique_ptr<ImageTree> ownTree_;
     std::unique_ptr<ResourceArchive> ownResources_;

@@ -168,3 +168,40 @@ TEST_F(LifecycleTest, CloneCounterStartsAgainOnlyWhenNoActorOfTheNameIsLeft) {
 
 }  // namespace
 }  // namespace tessary::testing
+
+namespace tessary::testing {
+namespace {
+
+TEST_F(LifecycleTest, CopiesAreStartedWithTheModelsLookAndPlace) {
+    TestServices s;
+    s.addSprite("tree", {{"sway", 2}, {"leaf", 1}});
+    StoredActorRecord r = storedActor("tree");
+    r.animations = {plainAnimation("sway"), plainAnimation("leaf")};
+    r.initialAnimation = RtString("leaf");
+    r.originX = 30;
+    r.originY = 40;
+    r.zDepth = 777;
+    r.opacity = 51;
+    StoredTileSet tiles;
+    tiles.animationNames = {RtString("sway")};
+    tiles.tiles = {StoredTile{1, 0, 1, 5, 5}};
+    r.tiles = tiles;
+    Actor &model = s.actor(s.readRecord(r, 29));
+    Actor &copy = s.actor(s.model.createCopy(model.serial));
+    EXPECT_NE(copy.serial, model.serial);
+    EXPECT_TRUE(copy.active);
+    EXPECT_EQ(copy.animationName, "leaf");
+    EXPECT_EQ(copy.vars().x, 30);
+    EXPECT_EQ(copy.pathOriginY, 40);
+    EXPECT_EQ(copy.node->depth(), 777);
+    EXPECT_EQ(copy.node->localColor().alpha, 51);
+    ASSERT_TRUE(copy.tiles);
+    ASSERT_EQ(copy.tiles->tiles.size(), 1u);
+    EXPECT_EQ(copy.tiles->tiles[0].node->parent(), copy.node);
+    EXPECT_EQ(copy.animations, model.animations);
+    EXPECT_EQ(s.actors().started(RtString("tree")), copy.serial);
+    EXPECT_EQ(s.model.createCopy(s.viewActor()), kNoActor) << "the view is never copied";
+}
+
+}  // namespace
+}  // namespace tessary::testing

@@ -161,14 +161,21 @@ TEST_F(AnimationTest, ReplacingAnActionShownByAnotherNodeRedefinesItInPlace) {
     EXPECT_EQ(hero->sprite->findAction(RtString("one"))->frameCount(), 0);
 }
 
-TEST_F(AnimationTest, FramesToAnimateLimitsTheSteps) {
+TEST_F(AnimationTest, FrameUpdateStepsLimitsAndReportsTheEnd) {
     ASSERT_TRUE(s.model.selectAnimation(*hero, RtString("walk"), false));
+    std::vector<int32_t> finishedAt;
+    s.model.setAnimationFinishHandler([&](Actor &a) { finishedAt.push_back(a.node->asSprite()->frameIndex()); });
+    s.model.updateActor(hero->serial);
+    EXPECT_EQ(hero->node->asSprite()->frameIndex(), 0) << "an actor not started does not animate";
     hero->active = 1;
     hero->processedPerFrame = 1;
+    for (int i = 0; i < 5; ++i) s.model.updateActor(hero->serial);
+    EXPECT_EQ(finishedAt, std::vector<int32_t>{3});
     hero->framesToAnimate = 2;
     for (int i = 0; i < 4; ++i) s.model.updateActor(hero->serial);
-    EXPECT_EQ(hero->node->asSprite()->frameIndex(), 2);
+    EXPECT_EQ(hero->node->asSprite()->frameIndex(), 3);
     EXPECT_EQ(hero->framesToAnimate, 0);
+    EXPECT_EQ(finishedAt, (std::vector<int32_t>{3, 3}));
 }
 
 }  // namespace
