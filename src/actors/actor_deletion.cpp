@@ -4,6 +4,7 @@
 
 #include "actors/actor_model.h"
 #include "data/resource_archive.h"
+#include "actors/timer_scheduler.h"
 #include "game/game_services.h"
 #include "render/image_tree.h"
 #include "render/sprite_node.h"
@@ -83,12 +84,12 @@ void ActorModel::releaseAnimationTable(Actor &actor) {
 void ActorModel::releaseResource(Actor &actor) {
     SpriteResource *sprite = actor.sprite;
     actor.sprite = nullptr;
-    if (!sprite) return;
+    ResourceArchive &store = resources();
+    // A store emptied for another game has freed the resource already.
+    if (!sprite || !store.hasResource(sprite)) return;
     if (--sprite->useCount > 0) return;
     // A cursor or another node may still show it: it stays until nothing does.
-    if (resourceShown(sprite, nullptr)) return;
-    ResourceArchive &store = resources();
-    if (store.hasResource(sprite)) store.removeResource(sprite);
+    if (!resourceShown(sprite, nullptr)) store.removeResource(sprite);
 }
 
 void ActorModel::deleteActor(Actor &actor) {
@@ -97,6 +98,7 @@ void ActorModel::deleteActor(Actor &actor) {
     actor.processedPerFrame = 0;
     actor.inCollisionSet = 0;
     deleteTiles(actor);
+    services_->timerScheduler().destroyActorTimers(serial, nullptr);
     releaseAnimationTable(actor);
     detachChildren(actor);
     if (actor.node) {
