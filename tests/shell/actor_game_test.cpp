@@ -93,10 +93,10 @@ struct Picture {
     }
 };
 
-Picture runAndCapture(const std::vector<uint8_t> &container, const fs::path &dir) {
+Picture runAndCapture(const std::vector<uint8_t> &container, const fs::path &dir, int frames = 4) {
     fs::path data = dir / "game.dat", shot = dir / "shot.png";
     std::ofstream(data, std::ios::binary).write(reinterpret_cast<const char *>(container.data()), std::streamsize(container.size()));
-    std::string command = "'" + kPlayer + "' --headless --fixed-clock --frames 4 --screenshot '" + shot.string() +
+    std::string command = "'" + kPlayer + "' --headless --fixed-clock --frames " + std::to_string(frames) + " --screenshot '" + shot.string() +
                           "' --data '" + data.string() + "' >/dev/null 2>'" + (dir / "errors.txt").string() + "'";
     Picture out;
     if (std::system(command.c_str()) != 0) return out;
@@ -133,6 +133,90 @@ TEST(PlayerRunsActors, StoredActorsArePlacedParentedHiddenAndFadedAlikeAtEveryVe
     }
     if (!HasFailure()) fs::remove_all(dir);
     else std::fprintf(stderr, "kept %s\n", dir.c_str());
+}
+
+// Four frames, one colour each: red, green, blue, white.
+const Colour kFrameColours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+ArchiveEntrySpec colourCycleSprite(const char *name, const StoredStringState &names) {
+    SpriteEncoder encoder{RtString(name), 1};
+    SpriteActionSource &glow = encoder.addAction(RtString("glow"), 0);
+    for (Colour c : kFrameColours) {
+        RgbaImage image(6, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) image.set(x, y, c.r, c.g, c.b);
+        encoder.addFrame(glow, image);
+    }
+    SpriteEncodeOptions options;
+    options.names = names;
+    return ArchiveEntrySpec{RtString(name), ResourceKindSprite, encoder.payload(options)};
+}
+
+StoredActorRecord lamp(const char *name, int32_t x, uint16_t rate, bool forward, bool sequence) {
+    StoredActorRecord r;
+    r.name = RtString(name);
+    r.originX = x;
+    r.originY = 10;
+    r.animationForward = forward ? 1 : 0;
+    StoredAnimation glow;
+    glow.name = RtString("glow");
+    glow.imageFile = RtString("glow.png");
+    glow.frameRate = rate;
+    r.animations = {glow};
+    r.initialAnimation = glow.name;
+    if (sequence) {
+        StoredAnimation flash;
+        flash.isSequence = true;
+        flash.name = RtString("flash");
+        flash.imageFile = RtString("glow");
+        flash.frames = {2, 0};
+        r.animations.push_back(flash);
+        r.initialAnimation = flash.name;
+    }
+    return r;
+}
+
+std::vector<uint8_t> lampGame() {
+    const uint32_t version = 29;
+    ContainerDescription container;
+    StoredStringState names = containerNameState(container.archive, version);
+    GameFileDescription game;
+    game.formatVersion = version;
+    game.archiveFormatIndex = names.archiveFormatIndex;
+    StoredActorRecord view = placed("view", 0, 0);
+    std::vector<StoredActorRecord> actors = {view, lamp("Ahead", 10, 30, true, false), lamp("Back", 30, 30, false, false),
+                                             lamp("Slow", 50, 15, true, false), lamp("Flash", 70, 30, true, true)};
+    for (const StoredActorRecord &r : actors) {
+        game.actors.push_back({RtString((r.name.str() + ".0").c_str()), writeStoredActorRecord(r, version, names)});
+        if (r.name != "view") container.archive.add(colourCycleSprite(r.name.c_str(), names));
+    }
+    game.settings.width = 100;
+    game.settings.height = 30;
+    game.settings.frameRate = 30;
+    game.settings.showMouse = false;
+    container.gameFile = writeGameFile(game);
+    container.tableNames = names;
+    return writeContainer(container);
+}
+
+// Actors start in frame 2 and are first stepped in frame 3; after a run of F frames an actor has
+// stepped F - 2 times.
+TEST(PlayerRunsActors, AnimationsPlayForwardBackwardAtTheirRateAndInSequence) {
+    ASSERT_TRUE(fs::exists(kPlayer)) << kPlayer;
+    std::string pattern = (fs::temp_directory_path() / "tessary-lamps-XXXXXX").string();
+    fs::path dir = mkdtemp(pattern.data());
+    std::vector<uint8_t> game = lampGame();
+    for (int frames = 2; frames <= 7; ++frames) {
+        SCOPED_TRACE(frames);
+        Picture shot = runAndCapture(game, dir, frames);
+        ASSERT_EQ(shot.width, 100);
+        int steps = frames - 2;
+        EXPECT_TRUE(same(shot.at(12, 12), kFrameColours[steps % 4])) << "forward";
+        EXPECT_TRUE(same(shot.at(32, 12), kFrameColours[(4 - steps % 4) % 4])) << "backward";
+        EXPECT_TRUE(same(shot.at(52, 12), kFrameColours[((steps + 1) / 2) % 4])) << "half the game's rate";
+        EXPECT_TRUE(same(shot.at(72, 12), kFrameColours[steps % 2 == 1 || steps == 0 ? 2 : 0])) << "sequence 2, 0";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
