@@ -96,6 +96,10 @@ public:
     // 1: no parent given, 2: refused, 3: done or already the parent.
     int setParent(Actor &actor, Actor *newParent);
     void removeParent(Actor &actor);
+    // Set whenever an actor moves; collision events refresh the tree's bounds after their actions
+    // when it is set, and clear it.
+    bool positionsChanged() const { return positionsChanged_; }
+    void clearPositionsChanged() { positionsChanged_ = false; }
     // Whole pixels on the 1/2048 grid, rounded so that values within 1/32 below a pixel reach it.
     static int32_t drawnPixel(double v);
 
@@ -189,6 +193,7 @@ private:
     std::map<std::string, std::shared_ptr<AnimationTable>> animationTables_;
     std::map<std::string, int32_t> cloneCounters_;
     bool storedCloneIndexes_ = false;
+    bool positionsChanged_ = false;
     // Names of the stored actors being read, innermost last: a parent among them would loop.
     std::vector<std::string> readingNames_;
     bool activatingRegion_ = false;

@@ -38,6 +38,7 @@ void ActorModel::setPosition(Actor &actor, double x, double y) {
     if (x == v.x && y == v.y) return;
     v.x = x;
     v.y = y;
+    positionsChanged_ = true;
     int32_t px = drawnPixel(x), py = drawnPixel(y);
     if (actor.node) {
         actor.node->setPosition(px, py);

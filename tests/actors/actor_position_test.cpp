@@ -32,10 +32,13 @@ TEST_F(PositionTest, SetPositionMovesTheNodeAndComputesTheScreenPosition) {
     EXPECT_EQ(a.vars().xscreen, 170);
     EXPECT_EQ(a.vars().yscreen, 96);
 
+    EXPECT_TRUE(s.model.positionsChanged());
+    s.model.clearPositionsChanged();
     s.model.tree().walk();
     ASSERT_FALSE(a.node->invalid());
     s.model.setPosition(a, 10.4, -3.2);
     EXPECT_FALSE(a.node->invalid()) << "the same position marks nothing";
+    EXPECT_FALSE(s.model.positionsChanged());
 
     s.model.setScreenPosition(a, 200, 150);
     EXPECT_EQ(a.vars().x, 40);

@@ -56,12 +56,16 @@ StoredActorRecord placed(const char *name, int32_t x, int32_t y, const char *par
     return r;
 }
 
-std::vector<uint8_t> actorGame(uint32_t version) {
-    std::vector<StoredActorRecord> actors = {placed("view", 0, 0), placed("Gem", 20, 0, "Hero"),
+std::vector<uint8_t> actorGame(uint32_t version, int32_t viewX = 0, int32_t viewY = 0) {
+    std::vector<StoredActorRecord> actors = {placed("view", viewX, viewY), placed("Gem", 20, 0, "Hero"),
                                              placed("Hero", 10, 20), placed("Ghost", 100, 20),
-                                             placed("Faded", 60, 60)};
+                                             placed("Faded", 60, 60), placed("Floor", 10, 100)};
     actors[3].createAtStartup = 0;
     actors[4].opacity = 0;
+    StoredTileSet tiles;
+    tiles.animationNames = {RtString("still")};
+    tiles.tiles = {StoredTile{1, 0, 0, 8, 0}, StoredTile{2, 0, 0, 16, 0}};
+    actors[5].tiles = tiles;
     ContainerDescription container;
     // In a container, records are read under the names layout the archive leaves behind.
     StoredStringState names = containerNameState(container.archive, version);
@@ -79,6 +83,7 @@ std::vector<uint8_t> actorGame(uint32_t version) {
     container.archive.add(squareSprite("Gem", 4, {0, 0, 255}, names));
     container.archive.add(squareSprite("Ghost", 8, {255, 0, 0}, names));
     container.archive.add(squareSprite("Faded", 8, {0, 255, 0}, names));
+    container.archive.add(squareSprite("Floor", 4, {255, 255, 0}, names));
     container.gameFile = writeGameFile(game);
     container.tableNames = names;
     return writeContainer(container);
@@ -128,11 +133,28 @@ TEST(PlayerRunsActors, StoredActorsArePlacedParentedHiddenAndFadedAlikeAtEveryVe
         EXPECT_TRUE(same(shot.at(33, 23), blue));
         EXPECT_TRUE(same(shot.at(104, 24), black)) << "an actor not due at start-up stays hidden";
         EXPECT_TRUE(same(shot.at(64, 64), black)) << "opacity 0 draws nothing";
+        const Colour yellow{255, 255, 0};
+        for (int x : {10, 13, 18, 21, 26, 29}) EXPECT_TRUE(same(shot.at(x, 100), yellow)) << "actor and tiles at " << x;
+        for (int x : {14, 17, 22, 30}) EXPECT_TRUE(same(shot.at(x, 100), black)) << "between tiles at " << x;
         if (first.rgb.empty()) first = shot;
         else EXPECT_EQ(shot.rgb, first.rgb);
     }
     if (!HasFailure()) fs::remove_all(dir);
     else std::fprintf(stderr, "kept %s\n", dir.c_str());
+}
+
+TEST(PlayerRunsActors, TheViewsPositionScrollsTheWorld) {
+    ASSERT_TRUE(fs::exists(kPlayer)) << kPlayer;
+    std::string pattern = (fs::temp_directory_path() / "tessary-view-XXXXXX").string();
+    fs::path dir = mkdtemp(pattern.data());
+    Picture plain = runAndCapture(actorGame(29), dir);
+    Picture moved = runAndCapture(actorGame(29, -20, 10), dir);
+    ASSERT_EQ(moved.width, 160);
+    // The view looks at world (-20, 10): everything is drawn 20 pixels right and 10 up.
+    for (int y = 10; y < 110; ++y)
+        for (int x = 0; x < 140; ++x)
+            ASSERT_TRUE(same(moved.at(x + 20, y - 10), plain.at(x, y))) << x << "," << y;
+    fs::remove_all(dir);
 }
 
 // Four frames, one colour each: red, green, blue, white.
