@@ -133,7 +133,7 @@ Json actorToJson(const StoredActorRecord &r) {
     if (r.text)
         out["text"] = {{"text", text(r.text->text)}, {"font", text(r.text->fontName)},
                        {"fontParameters", {r.text->fontA, r.text->fontB}}};
-    out["depth"] = r.zDepth;
+    if (r.zDepth) out["depth"] = r.zDepth;
     if (r.opacity != d.opacity) out["opacity"] = r.opacity;
     if (r.tiles) out["tiles"] = tilesJson(*r.tiles);
     if (r.tileMode) out["tileMode"] = r.tileMode;
