@@ -12,6 +12,7 @@
 #include "data/rt_string.h"
 #include "game/actor_registry.h"
 #include "game/deferred_operations.h"
+#include "game/keyboard_state.h"
 
 namespace tessary {
 
@@ -47,11 +48,8 @@ public:
     virtual int32_t nextDepth() const = 0;
     virtual void setNextDepth(int32_t depth) = 0;
 
-    // Key remapping: the game's pairs over the defaults, and the pairs scripts set while it runs.
-    virtual const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const = 0;
-    virtual KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() = 0;
-    virtual uint32_t lastKey() const = 0;
-    virtual void setLastKey(uint32_t key) = 0;
+    // Keys held, the last key and the remaps.
+    virtual KeyboardState &keyboard() = 0;
 
     // Modes, screen and frame clock.
     virtual bool gameMode() const = 0;

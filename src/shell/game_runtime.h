@@ -96,10 +96,7 @@ public:
     TimerScheduler &timerScheduler() override { return actorTimers_; }
     int32_t nextDepth() const override { return nextDepth_; }
     void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
-    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const override { return fixedKeyRemap_; }
-    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() override { return runtimeKeyRemap_; }
-    uint32_t lastKey() const override { return lastKey_; }
-    void setLastKey(uint32_t key) override { lastKey_ = key; }
+    KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return gameMode_; }
     bool embedded() const override { return embedded_; }
     bool paused() const override { return paused_; }
@@ -131,6 +128,8 @@ private:
     void openAudio(const GameSettings &settings);
     void measureFrameRate();
     void trackPointer(const SDL_Event &event);
+    // Key events carry the key the game sees from here on.
+    void applyKeyboard(SDL_Event &event);
     bool handleActivation(const SDL_Event &event);
     void startGameMode(bool changeVideoMode);
     void stopGameMode(bool changeVideoMode);
@@ -142,7 +141,6 @@ private:
     void collisionPass();
     void scrollView();
     void saveAnteriorPositions();
-    void restoreDefaultKeyRemap();
 
     // Loading steps.
     LoadResult rejectLoad(uint32_t previousVersion, const StoredStringState &previousState, std::string reason);
@@ -172,12 +170,10 @@ private:
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;
     TimerScheduler actorTimers_;
-    KeyedTable<uint32_t, uint32_t> fixedKeyRemap_;
-    KeyedTable<uint32_t, uint32_t> runtimeKeyRemap_;
+    KeyboardState keyboard_;
     SDL_RWops *gameStream_ = nullptr;
     uint32_t formatVersion_ = 0;
     int32_t nextDepth_ = 0;
-    uint32_t lastKey_ = 0;
     // Why a stored actor read on demand failed, while a game loads.
     std::string actorReadFailure_;
 

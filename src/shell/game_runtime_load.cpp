@@ -65,7 +65,7 @@ void GameRuntime::unloadGame() {
     registry_.resetKeeping(axis_);
     view_ = kNoActor;
     nextDepth_ = 0;
-    restoreDefaultKeyRemap();
+    keyboard_.restoreDefaultRemap();
     // Nothing may be read on demand for a game that is gone.
     indexes_.clear();
     gameStream_ = nullptr;
