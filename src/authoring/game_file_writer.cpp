@@ -13,12 +13,8 @@ namespace gf = game_format;
 
 class Writer {
 public:
-    explicit Writer(const GameFileDescription &game) : game_(game), v_(game.formatVersion) {
-        state_.gameFormatVersion = int(v_);
-        state_.lengthPrefixed = v_ >= gf::kLengthPrefixedNames;
-        state_.scrambled = v_ >= gf::kScrambledNames;
-        state_.archiveFormatIndex = game.archiveFormatIndex;
-    }
+    explicit Writer(const GameFileDescription &game)
+        : game_(game), v_(game.formatVersion), state_(gameStoredStringState(v_, game.archiveFormatIndex)) {}
 
     std::vector<uint8_t> indexed();
     std::vector<uint8_t> sequential();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/game_file_format.h"
+
 namespace tessary {
 
 namespace {
@@ -38,6 +40,15 @@ std::vector<uint16_t> wideChars(const RtString &text, int32_t length, bool scram
 }
 
 }  // namespace
+
+StoredStringState gameStoredStringState(uint32_t formatVersion, int archiveFormatIndex) {
+    StoredStringState state;
+    state.gameFormatVersion = int(formatVersion);
+    state.lengthPrefixed = formatVersion >= game_format::kLengthPrefixedNames;
+    state.scrambled = formatVersion >= game_format::kScrambledNames;
+    state.archiveFormatIndex = archiveFormatIndex;
+    return state;
+}
 
 void writeStoredStringFor(SDL_RWops *stream, const RtString &text, const StoredStringState &state) {
     // One place is kept for a terminator the scrambled form may need.

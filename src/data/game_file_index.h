@@ -41,6 +41,8 @@ public:
     const std::vector<ActorIndexEntry> &actorEntries() const { return actorEntries_; }
     size_t eventSetCount() const { return eventSets_.size(); }
     size_t pathCount() const { return paths_.size(); }
+    // The path names in the index's own iteration order.
+    std::vector<RtString> pathNames() const { return paths_.keys(); }
     size_t scriptCount() const { return scripts_.size(); }
 
     // The text before the first '.' of an actor key (the whole key when it has none).

@@ -1,6 +1,7 @@
 #include "data/stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +30,12 @@ uint32_t readU32(SDL_RWops *stream) {
     return u32At(b);
 }
 
+double readF64(SDL_RWops *stream) {
+    uint64_t low = readU32(stream);
+    uint64_t high = readU32(stream);
+    return std::bit_cast<double>(low | (high << 32));
+}
+
 size_t readBytes(SDL_RWops *stream, void *out, size_t count) {
     std::memset(out, 0, count);
     size_t done = 0;
@@ -52,6 +59,12 @@ void writeU16(SDL_RWops *stream, uint16_t value) {
 void writeU32(SDL_RWops *stream, uint32_t value) {
     uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     SDL_RWwrite(stream, b, 1, 4);
+}
+
+void writeF64(SDL_RWops *stream, double value) {
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    writeU32(stream, uint32_t(bits));
+    writeU32(stream, uint32_t(bits >> 32));
 }
 
 StoredStringState &storedStringState() {

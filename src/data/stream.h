@@ -18,11 +18,14 @@ uint32_t readU32(SDL_RWops *stream);
 inline uint32_t u32At(const uint8_t *bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
+// An IEEE double stored as its eight little-endian bytes.
+double readF64(SDL_RWops *stream);
 // Reads up to `count` bytes; a short read leaves the rest of `out` zero. Returns the bytes read.
 size_t readBytes(SDL_RWops *stream, void *out, size_t count);
 void writeU8(SDL_RWops *stream, uint8_t value);
 void writeU16(SDL_RWops *stream, uint16_t value);
 void writeU32(SDL_RWops *stream, uint32_t value);
+void writeF64(SDL_RWops *stream, double value);
 
 // The process-wide state that decides how stored strings are laid out. The loaders set it
 // before they read names; everything read later keeps using it.

@@ -5,12 +5,13 @@
 #include "data/stream.h"
 #include "data/decompress.h"
 #include "data/embedded_file.h"
+#include "render/collision_map.h"
 
 namespace tessary {
 
 namespace {
 FrameMapBuilder &frameMapBuilder() {
-    static FrameMapBuilder builder = nullptr;
+    static FrameMapBuilder builder = buildFrameCollisionMap;
     return builder;
 }
 }  // namespace

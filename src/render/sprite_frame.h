@@ -62,7 +62,8 @@ public:
     CollisionMapPtr collisionMapCache{nullptr, nullptr};
 };
 
-// The collision code installs how a frame's mask is made (it may load a deferred frame's pixels).
+// How a frame's mask is made (it may load a deferred frame's pixels): buildFrameCollisionMap of
+// render/collision_map.h unless another builder is installed.
 using FrameMapBuilder = CollisionMapPtr (*)(SpriteFrame &frame);
 void setFrameMapBuilder(FrameMapBuilder builder);
 

@@ -1,0 +1,17 @@
+#include "actors/game_file_path_source.h"
+
+#include "actors/path_record_reader.h"
+#include "data/game_clock.h"
+
+namespace tessary {
+
+std::unique_ptr<MotionPath> GameFilePathSource::readIndexedPath(const RtString &name) {
+    std::optional<uint32_t> position = indexes_.path(name);
+    // Position 0 marks an entry without a record.
+    if (!stream_ || !position || *position == 0) return nullptr;
+    return readPathAt(stream_, *position);
+}
+
+uint32_t GameFilePathSource::milliseconds() const { return gameClock().now(); }
+
+}  // namespace tessary
