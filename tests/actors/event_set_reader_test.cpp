@@ -229,6 +229,25 @@ TEST_F(EventSetReaderTest, ReadingAtAnIndexPositionReturnsToWhereTheStreamWas) {
     EXPECT_EQ(SDL_RWtell(rw.get()), 3);
 }
 
+TEST_F(EventSetReaderTest, SequentialRecordsAreRegisteredOneAfterAnother) {
+    publishGameFormatVersion(6);
+    EventSetDescription rock;
+    rock.name = RtString("Rock");
+    rock.actions = {tagged(keyEvent(EventKind::keyUp, 32), "rock")};
+    std::vector<uint8_t> bytes = written(sampleSet(), 6);
+    std::vector<uint8_t> second = written(rock, 6);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    RWopsPtr rw(SDL_RWFromMem(bytes.data(), int(bytes.size())));
+    GuardedReadStream in(rw.get());
+    EventSetTable table;
+    ASSERT_TRUE(table.readRecord(in, 6));
+    ASSERT_TRUE(table.readRecord(in, 6));
+    EXPECT_EQ(table.find(sampleSet().name)->actions().size(), 3u);
+    EXPECT_EQ(table.keyUpSets(), std::vector<ActorEventSet *>{table.find(RtString("Rock"))});
+    EXPECT_FALSE(table.readRecord(in, 6));  // nothing left
+    EXPECT_TRUE(in.failed());
+}
+
 // Sets written into a game file are found through its event-set index, at every indexed version.
 TEST_F(EventSetReaderTest, SetsOfAGameFileAreFoundByName) {
     for (uint32_t version : {9u, 16u, 17u, 19u, 20u, 28u, 29u}) {
