@@ -150,6 +150,21 @@ TEST_F(EventSetReaderTest, EveryTruncationFailsCleanly) {
     }
 }
 
+// Damage anywhere in a stored set: the read fails or succeeds, and never reads or writes out of bounds.
+TEST_F(EventSetReaderTest, EveryDamagedByteIsSurvived) {
+    for (uint32_t version : {12u, 18u, 19u, 29u}) {
+        std::vector<uint8_t> bytes = written(sampleSet(), version);
+        size_t survived = 0;
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= 0xA5;
+            if (read(damaged, version)) ++survived;
+        }
+        // Bytes inside texts and raw numbers change values only; the reads that fail are the others.
+        EXPECT_GT(survived, 0u) << version;
+    }
+}
+
 // A version 29 set of one packed action whose block is `block`.
 std::vector<uint8_t> withPackedBlock(const std::vector<uint8_t> &block) {
     std::vector<uint8_t> out = headerOf(RtString("S"), 29, 1);
