@@ -176,8 +176,6 @@ TEST_P(ConstantFoldingTest, BinaryOperatorsAgreeWithRunTime) {
 TEST_P(ConstantFoldingTest, MixedOperandTypesAgreeWithRunTime) {
     // The usual arithmetic conversions, folded and at run time: every ordered pair of different types.
     // The operations after the conversions are those of the single-type cases, with and without the pass.
-    if (!GetParam())
-        GTEST_SKIP() << "the conversions are the same without the peephole pass";
     for (const EdgeType &lt : edgeTypes()) {
         for (const EdgeType &rt : edgeTypes()) {
             if (&lt == &rt)
