@@ -1,0 +1,57 @@
+#include "text_encoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace tessary::tool {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Converts `input` with iconv, replacing each unconvertible character of `unitSize` bytes.
+std::string convert(const char *fromCode, std::string_view input, size_t unitSize) {
+    iconv_t cd = iconv_open("UTF-8", fromCode);
+    if (cd == iconv_t(-1)) return std::string();
+    std::string out;
+    std::vector<char> buffer(4 * input.size() + 16);
+    char *in = const_cast<char *>(input.data());
+    size_t inLeft = input.size();
+    while (inLeft > 0) {
+        char *outPtr = buffer.data();
+        size_t outLeft = buffer.size();
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), size_t(outPtr - buffer.data()));
+        if (rc != size_t(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ, or EINVAL for an incomplete unit at the end: one replacement, then go on.
+        out += kReplacement;
+        size_t skip = std::min(unitSize, inLeft);
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string windows1252ToUtf8(std::string_view bytes) { return convert("WINDOWS-1252", bytes, 1); }
+
+std::string toUtf8(const RtString &text) {
+    if (!text.isWide()) return windows1252ToUtf8(std::string_view(text.c_str(), size_t(text.length())));
+    std::string units;
+    units.reserve(size_t(text.length()) * 2);
+    for (int32_t i = 0; i < text.length(); ++i) {
+        uint16_t unit = text.unitAt(i);
+        units += char(unit & 0xFF);
+        units += char(unit >> 8);
+    }
+    return convert("UTF-16LE", units, 2);
+}
+
+}  // namespace tessary::tool
