@@ -30,6 +30,8 @@ uint32_t readU32(SDL_RWops *stream) {
 }
 
 size_t readBytes(SDL_RWops *stream, void *out, size_t count) {
+    // An empty vector's data() may be null, and memset must not be handed a null pointer.
+    if (count == 0) return 0;
     std::memset(out, 0, count);
     size_t done = 0;
     auto *bytes = static_cast<uint8_t *>(out);
