@@ -6,6 +6,8 @@
 
 #include "fuzz_support.h"
 
+#include <utility>
+
 #include "data/resource.h"
 #include "data/resource_archive.h"
 #include "render/paint_info.h"
@@ -62,14 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static uint32_t pixels[kTargetSize * kTargetSize];
     PaintInfo paint;
     if (!paint.bindMemory(pixels, kTargetSize, kTargetSize)) return 0;
-    std::vector<RtString> names;
-    archive.index().forEach([&](const RtString &name, uint32_t) { names.push_back(name); });
-    for (const RtString &name : names) {
-        for (uint32_t kind : {ResourceKindSprite, ResourceKindCanvas, ResourceKindFont, ResourceKindTextData,
-                              ResourceKindBinaryData, ResourceKindNone}) {
-            Resource *resource = archive.findResource(name, kind);
-            if (SpriteResource *sprite = resource ? resource->asSprite() : nullptr) drawSprite(*sprite, paint);
-        }
+    std::vector<std::pair<RtString, uint32_t>> entries;
+    archive.index().forEach([&](const RtString &name, uint32_t position) { entries.emplace_back(name, position); });
+    for (const auto &[name, position] : entries) {
+        // Each entry is asked for as the kind it says it is (an entry that fails to load is read
+        // again on every request, so asking for every kind would only repeat the same work).
+        ArchiveEntryHeader header;
+        if (!archive.readEntryHeader(position, header)) continue;
+        Resource *resource = archive.findResource(name, header.kind);
+        if (SpriteResource *sprite = resource ? resource->asSprite() : nullptr) drawSprite(*sprite, paint);
+        if (resource) (void)archive.findResource(name, ResourceKindSprite);
     }
     return 0;
 }

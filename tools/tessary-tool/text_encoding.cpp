@@ -12,10 +12,27 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// One conversion descriptor per source encoding, opened on first use and kept: opening one loads
+// the conversion module, which costs far more than converting a name.
+class Converter {
+public:
+    explicit Converter(const char *fromCode) : cd_(iconv_open("UTF-8", fromCode)) {}
+    ~Converter() {
+        if (cd_ != iconv_t(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
 // Converts `input` with iconv, replacing each unconvertible character of `unitSize` bytes.
-std::string convert(const char *fromCode, std::string_view input, size_t unitSize) {
-    iconv_t cd = iconv_open("UTF-8", fromCode);
+std::string convert(const Converter &converter, std::string_view input, size_t unitSize) {
+    iconv_t cd = converter.get();
     if (cd == iconv_t(-1)) return std::string();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     std::vector<char> buffer(4 * input.size() + 16);
     char *in = const_cast<char *>(input.data());
@@ -34,13 +51,15 @@ std::string convert(const char *fromCode, std::string_view input, size_t unitSiz
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
-std::string windows1252ToUtf8(std::string_view bytes) { return convert("WINDOWS-1252", bytes, 1); }
+std::string windows1252ToUtf8(std::string_view bytes) {
+    static const Converter fromCodePage("WINDOWS-1252");
+    return convert(fromCodePage, bytes, 1);
+}
 
 std::string toUtf8(const RtString &text) {
     if (!text.isWide()) return windows1252ToUtf8(std::string_view(text.c_str(), size_t(text.length())));
@@ -51,7 +70,8 @@ std::string toUtf8(const RtString &text) {
         units += char(unit & 0xFF);
         units += char(unit >> 8);
     }
-    return convert("UTF-16LE", units, 2);
+    static const Converter fromUtf16("UTF-16LE");
+    return convert(fromUtf16, units, 2);
 }
 
 }  // namespace tessary::tool
