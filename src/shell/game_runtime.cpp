@@ -17,6 +17,9 @@ namespace {
 
 GameRuntime *currentRuntime = nullptr;
 constexpr int kAudioBufferSamples = 512;
+// A stored rate below the lowest common one would make each audio buffer last seconds, and closing
+// the device (on the next game's load) wait for it: the device opens at the nearest sound rate.
+constexpr int kLowestAudioFrequency = 8000;
 constexpr int kFullVolume = 128;
 constexpr Uint8 kCentrePan = 255;
 constexpr int kTableSize = 64;
@@ -60,7 +63,8 @@ void GameRuntime::openAudio(const GameSettings &wanted) {
                    wanted.stereo != settings_.stereo || wanted.mixingChannels != settings_.mixingChannels;
     if (!changed) return;
     if (audioOpen_) Mix_CloseAudio();
-    audioOpen_ = Mix_OpenAudio(wanted.audioFrequency, AUDIO_S16LSB, wanted.stereo ? 2 : 1, kAudioBufferSamples) == 0;
+    audioDeviceFrequency_ = std::max(wanted.audioFrequency, kLowestAudioFrequency);
+    audioOpen_ = Mix_OpenAudio(audioDeviceFrequency_, AUDIO_S16LSB, wanted.stereo ? 2 : 1, kAudioBufferSamples) == 0;
     if (audioOpen_) Mix_AllocateChannels(wanted.mixingChannels);
     audioConfigured_ = true;
     ++audioOpenCount_;

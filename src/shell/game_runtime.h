@@ -118,6 +118,8 @@ public:
     bool audioOpen() const { return audioOpen_; }
     // How many times the audio device has been opened: settings that keep the audio leave it alone.
     uint32_t audioOpenCount() const { return audioOpenCount_; }
+    // The rate the audio device was last asked for (the stored one, raised to a sound rate).
+    int audioDeviceFrequency() const { return audioDeviceFrequency_; }
     bool firstFrameDrawn() const { return firstFrameDrawn_; }
     bool destroyingActors() const { return destroyingActors_; }
 
@@ -193,6 +195,7 @@ private:
     bool suspended_ = false;
     bool audioOpen_ = false;
     bool audioConfigured_ = false;
+    int audioDeviceFrequency_ = 0;
     uint32_t audioOpenCount_ = 0;
     bool firstFrameDrawn_ = false;
     bool destroyingActors_ = false;

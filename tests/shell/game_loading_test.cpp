@@ -180,6 +180,19 @@ TEST_F(GameLoading, SettingsKeepTheAudioAndSuspendFlagWhereTheFileHasNone) {
     EXPECT_EQ(runtime().audioOpenCount(), opened + 1);
 }
 
+TEST_F(GameLoading, AudioRatesNearZeroOpenTheDeviceAtTheLowestSoundRate) {
+    // At 1 Hz each audio buffer would last minutes, and closing the device at the next load waits for it.
+    for (int stored : {1, 0, 7999}) {
+        SCOPED_TRACE(stored);
+        GameFileDescription slow = game();
+        slow.settings.audioFrequency = stored;
+        ASSERT_TRUE(load(slow));
+        EXPECT_EQ(runtime().audioDeviceFrequency(), 8000);
+        ASSERT_TRUE(load(game()));
+        EXPECT_EQ(runtime().audioDeviceFrequency(), 44100);
+    }
+}
+
 TEST_F(GameLoading, KeyRemapsComeOnTopOfTheDefaults) {
     GameFileDescription g = game();
     g.settings.keyRemaps = {{400, 32}, {97, 98}};
