@@ -15,8 +15,8 @@
 #include <string>
 
 #include "ratio_report.h"
-#include "script/lexer.h"
-#include "script/preprocessor.h"
+#include "script/compile/lexer.h"
+#include "script/preprocess/preprocessor.h"
 
 namespace {
 

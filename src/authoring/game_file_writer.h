@@ -18,23 +18,10 @@ struct GameFileRecord {
     std::vector<uint8_t> bytes;
 };
 
-struct GameFileDescription {
-    uint32_t formatVersion = game_format::kNewest;
-    uint32_t writerVersion = game_format::kNewestWriter;
+// A game file to write: its tables with whole records, in the order they are stored.
+struct GameFileDescription : GameFileTables<GameFileRecord> {
     // The stored-string layout also follows the archive read before the game file in a container.
     int archiveFormatIndex = 0;
-    std::vector<GameFileRecord> eventSets;
-    std::vector<GameFileRecord> paths;
-    std::vector<GameFileRecord> scripts;
-    // Keys "name.clone" in the indexed layout.
-    std::vector<GameFileRecord> actors;
-    std::vector<ActorVariableDeclaration> actorVariables;
-    std::vector<RegionRecord> regions;
-    std::vector<GlobalCodeItem> globalCode;
-    std::vector<GameVariableRecord> variables;
-    std::vector<TimerRecord> timers;
-    int32_t nextDepth = 0;
-    GameSettings settings;
 };
 
 // The file's bytes; index positions are relative to its first byte, as the format has them.

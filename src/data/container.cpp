@@ -12,10 +12,6 @@ namespace tessary {
 
 namespace {
 
-uint32_t u32At(const uint8_t *b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 bool readTrailerBytes(SDL_RWops *stream, uint8_t (&bytes)[kTrailerSize], int64_t &streamSize) {
     if (!stream) return false;
     int end = SDL_RWseek(stream, 0, RW_SEEK_END);
@@ -64,7 +60,7 @@ LoadResult loadContainer(RWopsPtr stream, EmbeddedGameHost &host) {
     ResourceArchive &archive = host.resourceArchive();
     if (SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET) != int(trailer.archivePosition))
         return LoadResult::failure("Resource archive outside the file");
-    if (!archive.loadArchive(stream)) return LoadResult::failure(std::string("Corrupt resource archive: ") + SDL_GetError());
+    if (LoadResult loaded = archive.loadArchive(stream); !loaded) return loaded;
     // An older archive leaves the stream with us; the archive keeps it open all the same.
     if (stream) archive.keepContainerStream(std::move(stream));
     SDL_RWops *rw = archive.ownedStream();

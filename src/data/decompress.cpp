@@ -71,6 +71,36 @@ bool lzoDecompress(const uint8_t *source, uint32_t sourceSize, uint8_t *destinat
 
 }  // namespace
 
+bool decompressBlockUpTo(DecompressMethod method, const uint8_t *source, uint32_t sourceSize, uint8_t *destination,
+                         uint32_t capacity, uint32_t &produced) {
+    produced = 0;
+    if (!destination || !source || sourceSize == 0 || capacity == 0) return false;
+    switch (method) {
+    case DecompressMethod::Nrv2b: {
+        static const bool ready = ucl_init() == UCL_E_OK;
+        PaddedSource padded(source, sourceSize);
+        if (!ready || !padded.data()) return false;
+        ucl_uint out = capacity;
+        if (ucl_nrv2b_decompress_safe_8(padded.data(), sourceSize, destination, &out, nullptr) != UCL_E_OK) return false;
+        produced = uint32_t(out);
+        return true;
+    }
+    case DecompressMethod::Lzo1x: {
+        static const bool ready = lzo_init() == LZO_E_OK;
+        if (!ready) return false;
+        lzo_uint out = capacity;
+        if (lzo1x_decompress_safe(source, sourceSize, destination, &out, nullptr) != LZO_E_OK) return false;
+        produced = uint32_t(out);
+        return true;
+    }
+    case DecompressMethod::LegacyArithmetic:
+        // This method has no end mark: it decodes until the output is full or the input runs out.
+        produced = legacyArithmeticDecode(source, sourceSize, destination, capacity);
+        return produced > 0;
+    }
+    return false;
+}
+
 bool decompressBlockWith(DecompressMethod method, const uint8_t *source, uint32_t sourceSize, uint8_t *destination,
                          uint32_t rawSize) {
     if (rawSize == 0) return true;

@@ -23,6 +23,12 @@ bool decompressBlock(const uint8_t *source, uint32_t sourceSize, uint8_t *destin
 bool decompressBlockWith(DecompressMethod method, const uint8_t *source, uint32_t sourceSize, uint8_t *destination,
                          uint32_t rawSize);
 
+// Expands `source` into at most `capacity` bytes and says how many came out in `produced`. For
+// records whose stored form does not give their expanded size: output that would pass `capacity`,
+// or that does not decode, is a failure and nothing beyond `capacity` is ever written.
+bool decompressBlockUpTo(DecompressMethod method, const uint8_t *source, uint32_t sourceSize, uint8_t *destination,
+                         uint32_t capacity, uint32_t &produced);
+
 // The adaptive binary arithmetic decoder of the oldest formats. Returns the bytes written (at most
 // `rawSize`); a stream that ends early writes fewer.
 uint32_t legacyArithmeticDecode(const uint8_t *source, uint32_t sourceSize, uint8_t *destination, uint32_t rawSize);

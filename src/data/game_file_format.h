@@ -93,14 +93,17 @@ bool timerIsUsable(const TimerRecord &timer);
 TimerRecord shortTimerRecord(RtString name, uint16_t interval);
 constexpr int32_t kTimerRepeatForever = -10;
 
-// A whole game file of the indexed layout.
-struct GameFileContents {
-    uint32_t formatVersion = 0;
-    uint32_t writerVersion = 0;
-    std::vector<GameFileIndexEntry> eventSets;
-    std::vector<GameFileIndexEntry> paths;
-    std::vector<GameFileIndexEntry> scripts;
-    std::vector<GameFileIndexEntry> actors;
+// The tables of a game file of the indexed layout. The reader keeps index entries (positions of
+// records read on demand); the writer holds the records themselves.
+template <typename Entry>
+struct GameFileTables {
+    uint32_t formatVersion = game_format::kNewest;
+    uint32_t writerVersion = game_format::kNewestWriter;
+    std::vector<Entry> eventSets;
+    std::vector<Entry> paths;
+    std::vector<Entry> scripts;
+    // Keys "name.clone".
+    std::vector<Entry> actors;
     std::vector<ActorVariableDeclaration> actorVariables;
     std::vector<RegionRecord> regions;
     std::vector<GlobalCodeItem> globalCode;
@@ -109,5 +112,8 @@ struct GameFileContents {
     int32_t nextDepth = 0;
     GameSettings settings;
 };
+
+// A whole game file as read.
+using GameFileContents = GameFileTables<GameFileIndexEntry>;
 
 }  // namespace tessary

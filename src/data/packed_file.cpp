@@ -28,8 +28,8 @@ SDL_RWops *openPackedFile(const char *path, bool embedded) {
         SDL_SetError("Truncated packed file %s", path);
         return nullptr;
     }
-    uint32_t rawSize = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 | uint32_t(header[3]) << 24;
-    uint32_t storedSize = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+    uint32_t rawSize = u32At(header);
+    uint32_t storedSize = u32At(header + 4);
     if (storedSize >= rawSize) return file.release();
 
     if (rawSize > kMaxExpandedBlock || int64_t(storedSize) > bytesLeft(rw)) return nullptr;

@@ -74,57 +74,61 @@ Resource *asKind(Resource *resource, uint32_t kind) {
 
 ResourceArchive::~ResourceArchive() { unload(); }
 
-bool ResourceArchive::loadArchive(RWopsPtr &stream) {
+LoadResult ResourceArchive::loadArchive(RWopsPtr &stream) {
     unload();
     SDL_RWops *rw = stream.get();
-    if (!rw) return false;
+    if (!rw) return LoadResult::failure("No archive stream");
     char magic[4] = {};
-    if (SDL_RWread(rw, magic, 1, 4) != 4) return false;
+    if (SDL_RWread(rw, magic, 1, 4) != 4) return LoadResult::failure("Archive shorter than its magic");
     bool indexed = std::memcmp(magic, "TSYI", 4) == 0;
-    if (!indexed && std::memcmp(magic, "ZERA", 4) != 0) return false;
+    if (!indexed && std::memcmp(magic, "ZERA", 4) != 0) return LoadResult::failure("Not a resource archive (bad magic)");
     magic_.assign(magic, 4);
 
     StoredStringState &state = storedStringState();
     state.gameFormatVersion = 0;
     setNameMode(false);
     state.archiveFormatIndex = 0;
-    if (!readVersionText(rw, version_)) return false;
+    if (!readVersionText(rw, version_)) return LoadResult::failure("Archive version text missing or too long");
     ArchiveVersionRule rule = archiveVersionRule(version_);
     setNameMode(rule.lengthPrefixed);
     state.scrambled = rule.scrambled;
     state.archiveFormatIndex = rule.formatIndex;
 
     uint8_t unused[12];
-    if (SDL_RWread(rw, unused, 1, 12) != 12) return false;
-    if (!indexed) return true;
+    if (SDL_RWread(rw, unused, 1, 12) != 12) return LoadResult::failure("Archive header cut short");
+    if (!indexed) return LoadResult::success();
 
     streamSize_ = streamSize(rw);
-    if (!readIndex(rw) || SDL_RWseek(rw, int(gameStart_), RW_SEEK_SET) != int(gameStart_)) {
+    LoadResult index = readIndex(rw);
+    if (index && SDL_RWseek(rw, int(gameStart_), RW_SEEK_SET) != int(gameStart_))
+        index = LoadResult::failure("Archive's game position cannot be reached");
+    if (!index) {
         index_.clear();
-        return false;
+        return index;
     }
     stream_ = std::move(stream);
     indexed_ = true;
-    return true;
+    return LoadResult::success();
 }
 
-bool ResourceArchive::readIndex(SDL_RWops *rw) {
+LoadResult ResourceArchive::readIndex(SDL_RWops *rw) {
     uint8_t head[8];
-    if (SDL_RWread(rw, head, 1, 8) != 8) return false;
-    gameStart_ = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
-    uint32_t count = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
-    if (int64_t(gameStart_) > streamSize_) return false;
+    if (SDL_RWread(rw, head, 1, 8) != 8) return LoadResult::failure("Archive index header cut short");
+    gameStart_ = u32At(head);
+    uint32_t count = u32At(head + 4);
+    if (int64_t(gameStart_) > streamSize_) return LoadResult::failure("Archive's game position lies past its end");
     // Each entry is at least an empty name and a position.
     int64_t smallest = storedStringState().lengthPrefixed ? 6 : 5;
     int here = SDL_RWtell(rw);
-    if (here < 0 || int64_t(count) > (streamSize_ - here) / smallest) return false;
+    if (here < 0 || int64_t(count) > (streamSize_ - here) / smallest)
+        return LoadResult::failure("Archive index count larger than the file");
     for (uint32_t i = 0; i < count; ++i) {
         RtString name = readName(rw);
         uint8_t b[4];
-        if (SDL_RWread(rw, b, 1, 4) != 4) return false;
-        index_.insert(name, uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+        if (SDL_RWread(rw, b, 1, 4) != 4) return LoadResult::failure("Archive index cut short");
+        index_.insert(name, u32At(b));
     }
-    return true;
+    return LoadResult::success();
 }
 
 bool ResourceArchive::readEntryHeader(uint32_t position, ArchiveEntryHeader &header) const {
@@ -137,10 +141,7 @@ bool ResourceArchive::readEntryHeader(uint32_t position, ArchiveEntryHeader &hea
     ok = ok && SDL_RWread(rw, b, 1, 12) == 12;
     SDL_RWseek(rw, saved, RW_SEEK_SET);
     if (!ok) return false;
-    auto u32 = [&](int at) {
-        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-    };
-    header = {u32(0), u32(4), u32(8)};
+    header = {u32At(b), u32At(b + 4), u32At(b + 8)};
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/keyed_table.h"
+#include "data/load_result.h"
 #include "data/resource.h"
 #include "data/rt_string.h"
 #include "data/stream.h"
@@ -42,7 +43,7 @@ public:
     // indexed ("TSYI") archive takes the stream, leaving `stream` empty, and leaves it at the
     // game start position; an older ("ZERA") one reads only its header and leaves the stream with
     // the caller, just past that header. False for any other magic or a corrupt index.
-    bool loadArchive(RWopsPtr &stream);
+    LoadResult loadArchive(RWopsPtr &stream);
 
     // The resource of that name (its file-name part) answering as `kind`; loaded on first use.
     Resource *findResource(const RtString &name, uint32_t kind);
@@ -89,7 +90,7 @@ public:
     bool readEntryHeader(uint32_t position, ArchiveEntryHeader &header) const;
 
 private:
-    bool readIndex(SDL_RWops *rw);
+    LoadResult readIndex(SDL_RWops *rw);
     Resource *loadEntry(uint32_t position);
     Resource *findLoaded(const RtString &name, uint32_t kind) const;
     Resource *keep(std::unique_ptr<Resource> resource);

@@ -27,7 +27,7 @@ uint16_t readU16(SDL_RWops *stream) {
 uint32_t readU32(SDL_RWops *stream) {
     uint8_t b[4] = {};
     SDL_RWread(stream, b, 1, 4);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return u32At(b);
 }
 
 double readF64(SDL_RWops *stream) {

@@ -14,6 +14,10 @@ namespace tessary {
 uint8_t readU8(SDL_RWops *stream);
 uint16_t readU16(SDL_RWops *stream);
 uint32_t readU32(SDL_RWops *stream);
+// The little-endian value at `bytes`, for records read into memory whole.
+inline uint32_t u32At(const uint8_t *bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
 // An IEEE double stored as its eight little-endian bytes.
 double readF64(SDL_RWops *stream);
 // Reads up to `count` bytes; a short read leaves the rest of `out` zero. Returns the bytes read.

@@ -12,11 +12,14 @@
 #include "data/rt_string.h"
 #include "game/actor_registry.h"
 #include "game/deferred_operations.h"
+#include "game/keyboard_state.h"
 
 namespace tessary {
 
 class GameScriptSystem;
 class SoundSystem;
+// The actor timers (actors/timer_scheduler.h): the runtime keeps them and checks them while it waits for events.
+class TimerScheduler;
 
 class GameServices {
 public:
@@ -41,14 +44,12 @@ public:
     virtual bool markDestroyed(const RtString &key) = 0;
     virtual const KeyedTable<RtString, GameVariableRecord> &gameVariables() const = 0;
     virtual const KeyedTable<RtString, TimerRecord> &timers() const = 0;
+    virtual TimerScheduler &timerScheduler() = 0;
     virtual int32_t nextDepth() const = 0;
     virtual void setNextDepth(int32_t depth) = 0;
 
-    // Key remapping: the game's pairs over the defaults, and the pairs scripts set while it runs.
-    virtual const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const = 0;
-    virtual KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() = 0;
-    virtual uint32_t lastKey() const = 0;
-    virtual void setLastKey(uint32_t key) = 0;
+    // Keys held, the last key and the remaps.
+    virtual KeyboardState &keyboard() = 0;
 
     // Modes, screen and frame clock.
     virtual bool gameMode() const = 0;

@@ -26,10 +26,8 @@ Rect SpriteFrame::rect(int32_t x, int32_t y) const {
 BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {
     uint8_t header[8];
     if (readBytes(stream, header, 8) != 8) return BlockLoad::Truncated;
-    uint32_t size = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
-                    uint32_t(header[3]) << 24;
-    uint32_t storedSize = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
-                          uint32_t(header[7]) << 24;
+    uint32_t size = u32At(header);
+    uint32_t storedSize = u32At(header + 4);
     pixelBlock.reset();
     if (size == 0) return BlockLoad::Empty;
     // A block larger than sorted, disjoint segments can fill is corrupt: refuse it before allocating.

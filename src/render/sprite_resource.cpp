@@ -13,7 +13,7 @@ namespace {
 bool readU32Checked(SDL_RWops *stream, uint32_t &value) {
     uint8_t b[4];
     if (readBytes(stream, b, 4) != 4) return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    value = u32At(b);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "script/script_engine.h"
 
-#include "script/parser.h"
+#include "script/compile/parser.h"
 #include "script/script_engine_core.h"
 
 #include <algorithm>
@@ -10,22 +10,15 @@
 
 namespace tessary {
 
-ScriptEngineCore::ScriptEngineCore(ScriptEngine &engine) : vm(engine, memory, globals, diagnostics) {}
-
-ScriptMemory &BuiltinCall::memory() { return engine_.memory(); }
+ScriptEngineCore::ScriptEngineCore(ScriptEngine &engine) : vm(engine, memory, items, globals, diagnostics) {}
 
 ScriptEngine::ScriptEngine(ErrorSink *sink) : core_(std::make_unique<ScriptEngineCore>(*this)) {
-    core_->diagnostics.setSink(sink);
-    parser_ = std::make_unique<ScriptParser>(*this, *core_);
-    ScriptEngineCore *core = core_.get();
-    core_->vm.setBodyReleaser([core](CodeBlock &body) {
-        for (uint32_t address : body.ownedItems)
-            core->items.release(address);
-        for (int32_t cell : body.ownedCells)
-            core->globals.release(cell);
-        body.ownedItems.clear();
-        body.ownedCells.clear();
-    });
+    ScriptEngineCore &c = *core_;
+    c.diagnostics.setSink(sink);
+    parser_ = std::make_unique<ScriptParser>(CompileContext{
+        c.diagnostics, c.preprocessor, c.lexer, c.symbols, c.types, c.memory, c.items, c.globals, c.vm,
+        c.internedStrings, c.undoLog, [this](const std::string &text, int line) { runCommand(text, line); }});
+    c.vm.setBodyReleaser([this](CodeBlock &body) { discardBody(body); });
     registerCommand("rm", [](ScriptEngine &engine, const std::string &arguments, int line) {
         engine.removeCommand(arguments, line);
     });
@@ -75,6 +68,7 @@ bool ScriptEngine::compileFormatted(const char *format, ...) {
     return compileUnit(buffer);
 }
 
+// Releases the script memory and global cells a code block owns, once it can no longer run.
 void ScriptEngine::discardBody(CodeBlock &body) {
     for (uint32_t address : body.ownedItems)
         core_->items.release(address);

@@ -1,9 +1,9 @@
 #pragma once
 // The script engine: compiles units of script text, keeps their definitions and runs their code.
 
-#include "script/error_sink.h"
-#include "script/script_function.h"
-#include "script/script_value.h"
+#include "script/diagnostics/error_sink.h"
+#include "script/vm/script_function.h"
+#include "script/vm/script_value.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,7 +78,7 @@ public:
     void setIncludeTrace(bool on);
     void setLeakTracing(bool on);
 
-    // The engine's internals, for the parser, the virtual machine and white-box tests.
+    // The engine's internals, for white-box tests.
     ScriptEngineCore &core() { return *core_; }
     const SymbolTable &symbols() const;
 
@@ -93,7 +93,6 @@ private:
     void discardBody(CodeBlock &body);
     void reportLeaks();
 
-    friend class ScriptParser;
     std::unique_ptr<ScriptEngineCore> core_;
     std::unique_ptr<ScriptParser> parser_;
 };

@@ -1,17 +1,17 @@
 #pragma once
-// Everything one script engine owns; shared by the engine, its parser and white-box tests.
+// Everything one script engine owns; shared by the engine and white-box tests.
 
-#include "script/code_block.h"
-#include "script/global_cells.h"
-#include "script/lexer.h"
-#include "script/memory_item_table.h"
-#include "script/preprocessor.h"
-#include "script/script_diagnostics.h"
+#include "script/compile/lexer.h"
+#include "script/compile/script_type.h"
+#include "script/compile/symbol_table.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/preprocess/preprocessor.h"
 #include "script/script_engine.h"
-#include "script/script_memory.h"
-#include "script/script_type.h"
-#include "script/script_vm.h"
-#include "script/symbol_table.h"
+#include "script/vm/code_block.h"
+#include "script/vm/global_cells.h"
+#include "script/vm/memory_item_table.h"
+#include "script/vm/script_memory.h"
+#include "script/vm/script_vm.h"
 
 #include <functional>
 #include <map>

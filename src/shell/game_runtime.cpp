@@ -18,9 +18,6 @@ GameRuntime *currentRuntime = nullptr;
 constexpr int kTableSize = 64;
 constexpr int kLoadLimit = 60;
 
-// Handheld direction keys arrive as the arrow keys unless a game maps them otherwise.
-constexpr std::pair<uint32_t, uint32_t> kDefaultKeyRemaps[] = {{400, 273}, {401, 274}, {402, 276}, {403, 275}};
-
 }  // namespace
 
 GameRuntime *gameRuntime() { return currentRuntime; }
@@ -28,14 +25,12 @@ void publishGameRuntime(GameRuntime *runtime) { currentRuntime = runtime; }
 
 GameRuntime::GameRuntime(RuntimeSystems systems)
     : actorSystem_(std::move(systems.actors)), scriptSystem_(std::move(systems.scripts)),
-      soundSystem_(std::move(systems.sounds)), variables_(kTableSize, kLoadLimit), timers_(kTableSize, kLoadLimit),
-      fixedKeyRemap_(kTableSize, kLoadLimit), runtimeKeyRemap_(kTableSize, kLoadLimit) {
+      soundSystem_(std::move(systems.sounds)), variables_(kTableSize, kLoadLimit), timers_(kTableSize, kLoadLimit) {
     if (!actorSystem_) actorSystem_ = std::make_unique<NullActorSystem>();
     if (!scriptSystem_) scriptSystem_ = std::make_unique<NullScriptSystem>();
     if (!soundSystem_) soundSystem_ = std::make_unique<NullSoundSystem>();
     actorSystem_->attach(*this);
     scriptSystem_->attach(*this);
-    restoreDefaultKeyRemap();
     axis_ = actorSystem_->createAxis();
     applySettings(GameSettings{});
     // Frames also run while no game is loaded, so the empty window is drawn and can be captured.
@@ -63,7 +58,7 @@ void GameRuntime::openAudio(const GameSettings &wanted) {
 void GameRuntime::applySettings(const GameSettings &settings) {
     openAudio(settings);
     settings_ = settings;
-    for (const auto &[from, to] : settings_.keyRemaps) fixedKeyRemap_.insert(from, to);
+    for (const auto &[from, to] : settings_.keyRemaps) keyboard_.addFixedRemap(from, to);
     if (SpriteEngine *engine = SpriteEngine::current()) engine->setBackground(settings_.backgroundColor);
     ActorSerial view = findActor(RtString("view"), false, false, true);
     if (view == kNoActor) view = actorSystem_->createView();
@@ -116,11 +111,6 @@ void GameRuntime::startFrameTimer(double rate) {
     frameTimer_.start(frameInterval_);
 }
 
-void GameRuntime::restoreDefaultKeyRemap() {
-    fixedKeyRemap_.clear();
-    for (const auto &[from, to] : kDefaultKeyRemaps) fixedKeyRemap_.insert(from, to);
-}
-
 // ---- Modes --------------------------------------------------------------------------------------
 
 void GameRuntime::setGameMode(bool on, bool changeVideoMode) {
@@ -142,8 +132,8 @@ void GameRuntime::startGameMode(bool changeVideoMode) {
         // A directory that has gone away leaves the working directory as it is.
         [[maybe_unused]] int changed = chdir(gameDirectory.c_str());
     }
-    lastKey_ = 0;
-    runtimeKeyRemap_.clear();
+    keyboard_.forgetLastKey();
+    keyboard_.clearRuntimeRemap();
     if (!settings_.title.empty()) SDL_WM_SetCaption(settings_.title.c_str(), nullptr);
     scriptSystem_->resetGameVariables();
     if (regions_.empty()) {
@@ -244,10 +234,13 @@ bool GameRuntime::handleEvent(const SDL_Event &event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
         trackPointer(event);
-        if (routes_.input) routes_.input(event);
+        SDL_Event seen = event;
+        applyKeyboard(seen);
+        if (routes_.input) routes_.input(seen);
         break;
+    }
     case SDL_VIDEORESIZE:
         if (!paused_ && !embedded_) setVideoMode(event.resize.w, event.resize.h, false);
         break;
@@ -258,6 +251,13 @@ bool GameRuntime::handleEvent(const SDL_Event &event) {
         break;
     }
     return true;
+}
+
+void GameRuntime::applyKeyboard(SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN)
+        event.key.keysym.sym = SDLKey(keyboard_.press(event.key.keysym.sym, gameMode_));
+    else if (event.type == SDL_KEYUP)
+        event.key.keysym.sym = SDLKey(keyboard_.release(event.key.keysym.sym, gameMode_));
 }
 
 void GameRuntime::trackPointer(const SDL_Event &event) {
@@ -360,6 +360,11 @@ void GameRuntime::runFrame() {
     mouseX_ = x;
     mouseY_ = y;
     signal.enabled.store(1);
+}
+
+void GameRuntime::runDueTimers() {
+    if (paused_ || suspended_) return;
+    actorTimers_.runDue();
 }
 
 // ---- Pause and suspend --------------------------------------------------------------------------

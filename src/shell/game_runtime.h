@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/timer_scheduler.h"
 #include "data/game_file_format.h"
 #include "data/game_file_index.h"
 #include "data/game_settings.h"
@@ -67,6 +68,8 @@ public:
     // Events and the frame. False ends the main loop.
     bool handleEvent(const SDL_Event &event);
     void runFrame();
+    // The actor timers due by the game clock; nothing moves while the game is paused or suspended.
+    void runDueTimers();
     bool postActorOperation(const DeferredOperation &operation) override;
     void pauseGame(bool on);
     void suspendGame(bool on);
@@ -90,12 +93,10 @@ public:
     bool markDestroyed(const RtString &key) override { return indexes_.markDestroyed(key); }
     const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
+    TimerScheduler &timerScheduler() override { return actorTimers_; }
     int32_t nextDepth() const override { return nextDepth_; }
     void setNextDepth(int32_t depth) override { nextDepth_ = depth; }
-    const KeyedTable<uint32_t, uint32_t> &fixedKeyRemap() const override { return fixedKeyRemap_; }
-    KeyedTable<uint32_t, uint32_t> &runtimeKeyRemap() override { return runtimeKeyRemap_; }
-    uint32_t lastKey() const override { return lastKey_; }
-    void setLastKey(uint32_t key) override { lastKey_ = key; }
+    KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return gameMode_; }
     bool embedded() const override { return embedded_; }
     bool paused() const override { return paused_; }
@@ -127,6 +128,8 @@ private:
     void openAudio(const GameSettings &settings);
     void measureFrameRate();
     void trackPointer(const SDL_Event &event);
+    // Key events carry the key the game sees from here on.
+    void applyKeyboard(SDL_Event &event);
     bool handleActivation(const SDL_Event &event);
     void startGameMode(bool changeVideoMode);
     void stopGameMode(bool changeVideoMode);
@@ -138,7 +141,6 @@ private:
     void collisionPass();
     void scrollView();
     void saveAnteriorPositions();
-    void restoreDefaultKeyRemap();
 
     // Loading steps.
     LoadResult rejectLoad(uint32_t previousVersion, const StoredStringState &previousState, std::string reason);
@@ -167,12 +169,11 @@ private:
     std::vector<GlobalCodeItem> globalCode_;
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;
-    KeyedTable<uint32_t, uint32_t> fixedKeyRemap_;
-    KeyedTable<uint32_t, uint32_t> runtimeKeyRemap_;
+    TimerScheduler actorTimers_;
+    KeyboardState keyboard_;
     SDL_RWops *gameStream_ = nullptr;
     uint32_t formatVersion_ = 0;
     int32_t nextDepth_ = 0;
-    uint32_t lastKey_ = 0;
     // Why a stored actor read on demand failed, while a game loads.
     std::string actorReadFailure_;
 

@@ -49,6 +49,8 @@ void GameRuntime::unloadGame() {
         for (ActorSerial actor : registry_.allActors())
             if (actor != axis_) destroyActorNow(actor);
     destroyingActors_ = false;
+    // Timers die with their actors; whatever is left belonged to the game.
+    actorTimers_.clear();
     scriptSystem_->destroyScripts();
     if (audioOpen_) soundSystem_->freeSoundsAndMusic();
     for (const RtString &name : variables_.keys()) scriptSystem_->removeGameVariable(name);
@@ -63,7 +65,7 @@ void GameRuntime::unloadGame() {
     registry_.resetKeeping(axis_);
     view_ = kNoActor;
     nextDepth_ = 0;
-    restoreDefaultKeyRemap();
+    keyboard_.restoreDefaultRemap();
     // Nothing may be read on demand for a game that is gone.
     indexes_.clear();
     gameStream_ = nullptr;

@@ -4,14 +4,33 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/keyboard_state.h"
+
 namespace tessary {
 
 namespace {
 
+// 1..255, or the three buttons by their names.
+int buttonByName(const std::string &name) {
+    if (name == "left") return SDL_BUTTON_LEFT;
+    if (name == "middle") return SDL_BUTTON_MIDDLE;
+    if (name == "right") return SDL_BUTTON_RIGHT;
+    int number = 0;
+    try {
+        size_t used = 0;
+        number = std::stoi(name, &used);
+        if (used != name.size()) return -1;
+    } catch (...) {
+        return -1;
+    }
+    return number <= 255 ? number : -1;
+}
+
 bool parseEvent(std::istringstream &words, const std::string &kind, SDL_Event &event) {
     int a = 0, b = 0, c = 0;
+    std::string name;
     if (kind == "key-down" || kind == "key-up") {
-        if (!(words >> a) || a < 0 || a >= SDLK_LAST) return false;
+        if (!(words >> name) || (a = keyByName(name)) < 0) return false;
         event.type = kind == "key-down" ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.type = event.type;
         event.key.state = kind == "key-down" ? SDL_PRESSED : SDL_RELEASED;
@@ -27,7 +46,7 @@ bool parseEvent(std::istringstream &words, const std::string &kind, SDL_Event &e
         return true;
     }
     if (kind == "mouse-down" || kind == "mouse-up") {
-        if (!(words >> a >> b >> c) || a < 1 || a > 255) return false;
+        if (!(words >> name) || (a = buttonByName(name)) < 1 || !(words >> b >> c)) return false;
         event.type = kind == "mouse-down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.type = event.type;
         event.button.button = Uint8(a);

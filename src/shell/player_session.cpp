@@ -101,6 +101,7 @@ bool PlayerSession::loadGame(const char *programPath) {
 void PlayerSession::runEventLoop(InputReplay &replay) {
     FrameHashLog hashes(options_.frameHashPath);
     eventWaitHooks().beforeFrame = [&] { return replay.queueFor(runtime_->frameCounter() + 1); };
+    eventWaitHooks().runDueTimers = [&] { runtime_->runDueTimers(); };
     frameSignal().enabled.store(1);
 
     MotionFilter motion;
@@ -115,6 +116,7 @@ void PlayerSession::runEventLoop(InputReplay &replay) {
         }
     }
     eventWaitHooks().beforeFrame = nullptr;
+    eventWaitHooks().runDueTimers = nullptr;
     if (!options_.screenshotPath.empty()) {
         if (writeScreenshot(SDL_GetVideoSurface(), options_.screenshotPath))
             std::fprintf(stderr, "screenshot written to %s\n", options_.screenshotPath.c_str());

@@ -247,22 +247,27 @@ TEST(ResourceArchive, CorruptHeadersFailToLoadAndLeaveTheStream) {
     struct Case {
         const char *label;
         std::vector<uint8_t> bytes;
+        const char *reason;
     };
     std::vector<Case> cases = {
-        {"unknown magic", spoiled([](auto &b) { b[0] = 'X'; })},
-        {"cut in the magic", spoiled([](auto &b) { b.resize(3); })},
-        {"version without its zero", spoiled([](auto &b) { b.resize(9); })},
-        {"cut in the header values", spoiled([](auto &b) { b.resize(15); })},
-        {"count larger than the file", spoiled([](auto &b) { putU32At(b, kCountAt, 0x10000000); })},
-        {"game start past the end", spoiled([](auto &b) { putU32At(b, kGameStartAt, 0x7FFFFFF0); })},
-        {"cut in the index", spoiled([](auto &b) { b.resize(40); })},
+        {"unknown magic", spoiled([](auto &b) { b[0] = 'X'; }), "Not a resource archive (bad magic)"},
+        {"cut in the magic", spoiled([](auto &b) { b.resize(3); }), "Archive shorter than its magic"},
+        {"version without its zero", spoiled([](auto &b) { b.resize(9); }), "Archive version text missing or too long"},
+        {"cut in the header values", spoiled([](auto &b) { b.resize(15); }), "Archive header cut short"},
+        {"count larger than the file", spoiled([](auto &b) { putU32At(b, kCountAt, 0x10000000); }),
+         "Archive index count larger than the file"},
+        {"game start past the end", spoiled([](auto &b) { putU32At(b, kGameStartAt, 0x7FFFFFF0); }),
+         "Archive's game position lies past its end"},
+        {"cut in the index", spoiled([](auto &b) { b.resize(40); }), "Archive's game position lies past its end"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ResourceArchive archive;
         SDL_RWops *rw = SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size()));
         RWopsPtr stream(rw);
-        EXPECT_FALSE(archive.loadArchive(stream));
+        LoadResult loaded = archive.loadArchive(stream);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.reason(), c.reason);
         EXPECT_EQ(stream.get(), rw);
         EXPECT_EQ(archive.index().size(), 0u);
     }

@@ -1,8 +1,8 @@
-#include "script/c_library.h"
+#include "script/c_library_registration.h"
 
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
-#include "script/script_memory.h"
+#include "script/vm/script_memory.h"
 
 #include <gtest/gtest.h>
 

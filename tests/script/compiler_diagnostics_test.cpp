@@ -1,5 +1,5 @@
 // Every diagnostic of the parser and the type checks, each reached by a small unit, with its exact text.
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "script/format_engine.h"
+#include "script/library/format_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "script/peephole.h"
+#include "script/vm/peephole.h"
 
-#include "script/c_library.h"
-#include "script/code_block.h"
-#include "script/error_sink.h"
+#include "script/c_library_registration.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
+#include "script/vm/code_block.h"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +348,7 @@ protected:
         PassSwitches switches(pass, super);
         StringErrorSink sink;
         ScriptEngine engine(&sink);
-        registerCLibrary(engine);
+        EXPECT_TRUE(registerCLibrary(engine));
         engine.compile(kProgram);
         Run run;
         EXPECT_EQ(sink.text(), "");

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "script/error_sink.h"
-#include "script/lexer.h"
-#include "script/preprocessor.h"
-#include "script/script_diagnostics.h"
+#include "script/compile/lexer.h"
+#include "script/diagnostics/error_sink.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/preprocess/preprocessor.h"
 
 namespace tessary::testing {
 

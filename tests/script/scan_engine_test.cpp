@@ -1,6 +1,6 @@
-#include "script/scan_engine.h"
+#include "script/library/scan_engine.h"
 
-#include "script/c_library_division.h"
+#include "script/library/c_library_division.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The engine as the host uses it: units, roll-back, builtins, nested runs and the virtual machine's limits.
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
 #include "script/script_engine_core.h"
 

@@ -1,8 +1,8 @@
 // The pieces under the engine: script memory, global cells, the symbol table and jump threading.
-#include "script/code_block.h"
-#include "script/global_cells.h"
-#include "script/script_memory.h"
-#include "script/symbol_table.h"
+#include "script/compile/symbol_table.h"
+#include "script/vm/code_block.h"
+#include "script/vm/global_cells.h"
+#include "script/vm/script_memory.h"
 
 #include <gtest/gtest.h>
 

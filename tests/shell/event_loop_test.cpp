@@ -97,9 +97,28 @@ TEST_F(EventLoopTest, ReplayedEventsArriveBeforeTheirFrame) {
                                        kFrameEventType}));
 }
 
+TEST(InputReplayParse, KeysAndButtonsByNameOrNumber) {
+    ASSERT_TRUE(testing::startDummySdl());
+    InputReplay replay;
+    std::istringstream text("1 key-down left\n1 key-up lshift\n1 key-down 400\n1 key-down Return\n"
+                            "1 mouse-down right 3 4\n1 mouse-up 2 5 6\n");
+    std::string error;
+    ASSERT_TRUE(replay.parse(text, error)) << error;
+    ASSERT_EQ(replay.events().size(), 6u);
+    EXPECT_EQ(replay.events()[0].event.key.keysym.sym, SDLK_LEFT);
+    EXPECT_EQ(replay.events()[1].event.key.keysym.sym, SDLK_LSHIFT);
+    EXPECT_EQ(int(replay.events()[2].event.key.keysym.sym), 400);
+    EXPECT_EQ(replay.events()[3].event.key.keysym.sym, SDLK_RETURN);
+    EXPECT_EQ(replay.events()[4].event.button.button, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(replay.events()[4].event.button.x, 3);
+    EXPECT_EQ(replay.events()[5].event.button.button, SDL_BUTTON_MIDDLE);
+}
+
 TEST(InputReplayParse, RefusesMalformedLines) {
+    ASSERT_TRUE(testing::startDummySdl());
     for (const char *line : {"x key-down 1", "1 key-down", "1 jump 3", "1 mouse-down 0 1 1", "1 quit now",
-                             "-3 quit", "1 key-down 99999"}) {
+                             "-3 quit", "1 key-down 99999", "1 key-down nosuchkey", "1 mouse-down top 1 1",
+                             "1 mouse-down left 1"}) {
         InputReplay replay;
         std::istringstream in(line);
         std::string error;

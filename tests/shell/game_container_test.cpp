@@ -78,10 +78,12 @@ std::vector<uint8_t> readBytes(const std::string &path) {
 
 const std::string kPlayer = std::string(TESSARY_BINARY_DIR) + "/src/tessary";
 
-// Runs a player program headless for ten frames and returns its exit status.
-int runPlayer(const std::string &program, const std::string &arguments, const std::string &screenshot) {
+// Runs a player program headless for ten frames and returns its exit status; what it says on
+// standard error goes to `errors` when given.
+int runPlayer(const std::string &program, const std::string &arguments, const std::string &screenshot,
+              const std::string &errors = "/dev/null") {
     std::string command = "'" + program + "' --headless --fixed-clock --frames 10 --screenshot '" + screenshot +
-                          "' " + arguments + " >/dev/null 2>&1";
+                          "' " + arguments + " >/dev/null 2>'" + errors + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -136,8 +138,11 @@ TEST(PlayerRunsContainers, ACorruptContainerEndsThePlayerWithoutAScreenshot) {
     // The game file's version sits after the archive; damage the whole middle instead.
     for (size_t i = 40; i + 16 < bytes.size(); ++i) bytes[i] = 0xFF;
     writeBytes(dir.file("bad.dat"), bytes);
-    ASSERT_EQ(runPlayer(kPlayer, "--data '" + dir.file("bad.dat") + "'", dir.file("bad.png")), 0);
+    ASSERT_EQ(runPlayer(kPlayer, "--data '" + dir.file("bad.dat") + "'", dir.file("bad.png"), dir.file("err")), 0);
     EXPECT_FALSE(fs::exists(dir.file("bad.png")));
+    std::vector<uint8_t> said = readBytes(dir.file("err"));
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "cannot load the game: Game file format 4294967295 is not supported\n");
 }
 
 // The same load in this process, to see what the window got.

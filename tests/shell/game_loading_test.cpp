@@ -187,12 +187,12 @@ TEST_F(GameLoading, KeyRemapsComeOnTopOfTheDefaults) {
     GameFileDescription g = game();
     g.settings.keyRemaps = {{400, 32}, {97, 98}};
     ASSERT_TRUE(load(g));
-    EXPECT_EQ(*runtime().fixedKeyRemap().find(400), 32u);
-    EXPECT_EQ(*runtime().fixedKeyRemap().find(97), 98u);
-    EXPECT_EQ(*runtime().fixedKeyRemap().find(401), 274u);
+    EXPECT_EQ(*runtime().keyboard().fixedRemap().find(400), 32u);
+    EXPECT_EQ(*runtime().keyboard().fixedRemap().find(97), 98u);
+    EXPECT_EQ(*runtime().keyboard().fixedRemap().find(401), 274u);
     runtime().unloadGame();
-    EXPECT_EQ(*runtime().fixedKeyRemap().find(400), 273u);
-    EXPECT_FALSE(runtime().fixedKeyRemap().contains(97));
+    EXPECT_EQ(*runtime().keyboard().fixedRemap().find(400), 273u);
+    EXPECT_FALSE(runtime().keyboard().fixedRemap().contains(97));
 }
 
 TEST_F(GameLoading, UnloadingKeepsOnlyTheAxis) {

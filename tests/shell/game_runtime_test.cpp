@@ -325,6 +325,36 @@ TEST_F(FrameCycle, QuitEndsTheLoopAndSuspendIgnoresEverythingElse) {
     EXPECT_FALSE(runtime().handleEvent(quit));
 }
 
+TEST_F(FrameCycle, KeyEventsReachTheGameRemappedInGameModeOnly) {
+    std::vector<int> seen;
+    runtime().eventRoutes().input = [&](const SDL_Event &e) { seen.push_back(e.key.keysym.sym); };
+    auto key = [&](Uint8 type, int sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLKey(sym);
+        runtime().handleEvent(e);
+    };
+    key(SDL_KEYDOWN, 400);
+    EXPECT_TRUE(runtime().keyboard().held(400));
+    key(SDL_KEYUP, 400);
+    runtime().setGameMode(true, false);
+    runtime().keyboard().setRuntimeRemap(97, 98);
+    key(SDL_KEYDOWN, 400);
+    key(SDL_KEYDOWN, 97);
+    EXPECT_TRUE(runtime().keyboard().held(273));
+    EXPECT_TRUE(runtime().keyboard().held(98));
+    EXPECT_EQ(runtime().keyboard().lastKey(), 98u);
+    key(SDL_KEYUP, 97);
+    EXPECT_FALSE(runtime().keyboard().held(98));
+    EXPECT_EQ(seen, (std::vector<int>{400, 400, 273, 98, 98}));
+    // Game mode starts with no script remaps and no last key.
+    runtime().setGameMode(false, false);
+    runtime().setGameMode(true, false);
+    EXPECT_EQ(runtime().keyboard().lastKey(), 0u);
+    EXPECT_FALSE(runtime().keyboard().runtimeRemap().contains(97));
+    runtime().setGameMode(false, false);
+}
+
 TEST_F(FrameCycle, SettingsThatKeepTheAudioDoNotReopenIt) {
     uint32_t opened = runtime().audioOpenCount();
     GameSettings settings = runtime().settings();

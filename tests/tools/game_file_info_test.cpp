@@ -8,6 +8,7 @@
 #include <string>
 
 #include "authoring/container_writer.h"
+#include "authoring/event_set_writer.h"
 #include "authoring/game_file_writer.h"
 
 namespace tessary {
@@ -118,6 +119,65 @@ TEST_F(GameFileInfo, AContainersGameFileIsDescribedWithAbsolutePositions) {
     EXPECT_EQ(game["position"], layout.gameFilePosition);
     EXPECT_EQ(game["settings"]["title"], "Info");
     EXPECT_GT(game["indexes"]["scripts"][0]["position"], layout.gameFilePosition);
+}
+
+ActionRecord action(EventKind event, ActionKind kind) {
+    ActionRecord a;
+    a.setKind(kind);
+    a.setEventKind(event);
+    return a;
+}
+
+std::vector<uint8_t> eventSetBytes(const EventSetDescription &set, uint32_t version) {
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(writeEventSetRecord(set, version, out));
+    return out;
+}
+
+TEST_F(GameFileInfo, EventSetsAreListedByEventAndAction) {
+    EventSetDescription ship;
+    ship.name = RtString("Ship");
+    ship.skipWhenOutOfView = 1;
+    ActionRecord space = action(EventKind::keyDown, ActionKind::changeAnimation);
+    space.setI32(action_field::keyCode, SDLK_SPACE);
+    ActionRecord music = action(EventKind::keyDown, ActionKind::playSound);
+    music.setI32(action_field::keyCode, SDLK_SPACE);
+    music.setU8(action_field::byteParameter, 1);
+    ActionRecord hit = action(EventKind::collision, ActionKind::destroyActor);
+    hit.setText(action_field::collisionName, RtString("Rock"));
+    hit.setU8(action_field::collisionSide, 1);
+    ActionRecord tick = action(EventKind::timer, ActionKind::createTimer);
+    tick.setText(action_field::eventName, RtString("tick"));
+    ActionRecord click = action(EventKind::mouseDown, ActionKind::eventEnable);
+    click.setU8(action_field::mouseButton, 1);
+    ActionRecord odd = action(EventKind::draw, ActionKind::noOp30);
+    odd.setI32(action_field::eventKind, 13);
+    ship.actions = {space, hit, music, tick, click, action(EventKind::create, ActionKind::noOp18), odd};
+    EventSetDescription rock;
+    rock.name = RtString("Rock");
+
+    for (uint32_t version : {16u, 29u}) {
+        SCOPED_TRACE(version);
+        GameFileDescription g = sample(version);
+        g.eventSets = {{ship.name, eventSetBytes(ship, version)}, {rock.name, eventSetBytes(rock, version)},
+                       {RtString("Lost"), {1, 2, 3}}};
+        auto [status, out] = tool("info '" + write("sets.gam", writeGameFile(g)) + "'");
+        ASSERT_EQ(status, 0) << out;
+        nlohmann::json sets = nlohmann::json::parse(out)["gameFile"]["eventSets"];
+        ASSERT_EQ(sets.size(), 3u);
+        EXPECT_EQ(sets[0]["name"], "Ship");
+        EXPECT_EQ(sets[0]["skipWhenOutOfView"], version >= 28 ? 1 : 0);
+        nlohmann::json expected = nlohmann::json::parse(R"json([
+            {"event": "Key Down (32)", "actions": ["Change Animation", "Play Music"]},
+            {"event": "Collision (Top Side of Rock)", "actions": ["Destroy Actor"]},
+            {"event": "Timer (tick)", "actions": ["Create Timer"]},
+            {"event": "Mouse Button Down (Left)", "actions": ["Event Disable"]},
+            {"event": "Create Actor", "actions": ["kind 18"]},
+            {"event": "event 13", "actions": ["kind 30"]}])json");
+        EXPECT_EQ(sets[0]["events"], expected);
+        EXPECT_EQ(sets[1]["events"], nlohmann::json::array());
+        EXPECT_TRUE(sets[2].contains("error"));
+    }
 }
 
 TEST_F(GameFileInfo, ADamagedGameFileIsRefused) {

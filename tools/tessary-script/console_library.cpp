@@ -1,8 +1,8 @@
 #include "console_library.h"
 
-#include "script/c_library.h"
-#include "script/c_library_access.h"
-#include "script/format_engine.h"
+#include "script/c_library_registration.h"
+#include "script/library/c_library_access.h"
+#include "script/library/format_engine.h"
 #include "script/script_engine.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "preprocess_mode.h"
 
-#include "script/error_sink.h"
-#include "script/preprocessor.h"
-#include "script/script_diagnostics.h"
+#include "script/diagnostics/error_sink.h"
+#include "script/diagnostics/script_diagnostics.h"
+#include "script/preprocess/preprocessor.h"
 
 namespace tessary {
 namespace {

@@ -1,7 +1,7 @@
 #include "run_mode.h"
 
 #include "console_library.h"
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
 
 #include <iostream>

@@ -61,8 +61,8 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
 
     ResourceArchive archive;
     SDL_RWseek(stream.get(), int(trailer.archivePosition), RW_SEEK_SET);
-    if (!archive.loadArchive(stream)) {
-        error = "corrupt or unknown resource archive";
+    if (LoadResult loaded = archive.loadArchive(stream); !loaded) {
+        error = "corrupt or unknown resource archive: " + loaded.reason();
         return false;
     }
     if (stream) archive.keepContainerStream(std::move(stream));

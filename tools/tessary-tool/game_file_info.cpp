@@ -1,5 +1,9 @@
 #include "game_file_info.h"
 
+#include <algorithm>
+
+#include "actors/action_record_reader.h"
+#include "actors/event_display.h"
 #include "data/container.h"
 #include "data/data_file.h"
 #include "data/game_file_sections.h"
@@ -90,6 +94,36 @@ Json contentsJson(const GameFileContents &c) {
     return out;
 }
 
+// Every event set of the index with its events in stored order, each with the actions it runs.
+Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
+    Json out = Json::array();
+    for (const GameFileIndexEntry &entry : c.eventSets) {
+        Json item = {{"name", entry.name.str()}};
+        GuardedReadStream one(stream);
+        std::unique_ptr<ActorEventSet> set = readEventSetAt(one, entry.position, c.formatVersion);
+        if (!set) {
+            item["error"] = one.reason();
+            out.push_back(item);
+            continue;
+        }
+        item["skipWhenOutOfView"] = set->skipWhenOutOfView;
+        Json events = Json::array();
+        for (const auto &action : set->actions()) {
+            std::string event = eventDisplay(*action);
+            if (event.empty()) event = "event " + std::to_string(action->eventNumber());
+            std::string name = actionDisplayName(*action);
+            if (name.empty()) name = "kind " + std::to_string(action->kindNumber());
+            auto same = [&](const Json &e) { return e["event"] == event; };
+            auto found = std::find_if(events.begin(), events.end(), same);
+            if (found == events.end()) events.push_back({{"event", event}, {"actions", Json::array({name})}});
+            else (*found)["actions"].push_back(name);
+        }
+        item["events"] = events;
+        out.push_back(item);
+    }
+    return out;
+}
+
 }  // namespace
 
 Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
@@ -106,6 +140,7 @@ Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
         return out;
     }
     out.update(contentsJson(contents));
+    out["eventSets"] = eventSetsJson(stream, contents);
     return out;
 }
 

@@ -1,0 +1,62 @@
+#include "actors/action_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessary {
+
+uint16_t ActionRecord::u16(uint16_t offset) const { return uint16_t(bytes[offset] | bytes[offset + 1] << 8); }
+
+uint32_t ActionRecord::u32(uint16_t offset) const {
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+           uint32_t(bytes[offset + 3]) << 24;
+}
+
+double ActionRecord::f64(uint16_t offset) const {
+    uint64_t bits = uint64_t(u32(offset)) | uint64_t(u32(offset + 4)) << 32;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+RtString ActionRecord::text(TextField field) const {
+    const char *start = reinterpret_cast<const char *>(bytes.data() + field.offset);
+    const void *zero = std::memchr(start, 0, field.width);
+    int32_t length = zero ? int32_t(static_cast<const char *>(zero) - start) : int32_t(field.width);
+    return RtString::fromBytes(start, length);
+}
+
+void ActionRecord::setU16(uint16_t offset, uint16_t value) {
+    bytes[offset] = uint8_t(value);
+    bytes[offset + 1] = uint8_t(value >> 8);
+}
+
+void ActionRecord::setU32(uint16_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = uint8_t(value >> (8 * i));
+}
+
+void ActionRecord::setF64(uint16_t offset, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    setU32(offset, uint32_t(bits));
+    setU32(offset + 4, uint32_t(bits >> 32));
+}
+
+void ActionRecord::setText(TextField field, const RtString &value) {
+    std::fill_n(bytes.begin() + field.offset, field.width, uint8_t(0));
+    std::string narrow = value.str();
+    size_t count = std::min<size_t>(narrow.size(), field.width - 1u);
+    std::memcpy(bytes.data() + field.offset, narrow.data(), count);
+}
+
+RtString ActionRecord::eventName() const {
+    return text(eventKind() == EventKind::collision ? action_field::collisionName : action_field::eventName);
+}
+
+uint8_t ActionRecord::waitFrameCount() const { return std::min(u8(action_field::waitFrameCount), kMaxWaitFrames); }
+
+uint16_t ActionRecord::waitFrame(uint8_t index) const {
+    return index < waitFrameCount() ? u16(uint16_t(action_field::waitFrames + 2 * index)) : 0;
+}
+
+}  // namespace tessary

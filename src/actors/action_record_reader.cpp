@@ -1,0 +1,85 @@
+#include "actors/action_record_reader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/decompress.h"
+#include "data/stream.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr uint32_t kPackedSizeBytes = 2;
+
+}  // namespace
+
+bool expandActionRecord(const uint8_t *packed, uint32_t size, uint32_t formatVersion, ActionRecord &out) {
+    out.bytes.fill(0);
+    uint32_t produced = 0;
+    DecompressMethod method = decompressMethodForVersion(int(formatVersion));
+    if (decompressBlockUpTo(method, packed, size, out.bytes.data(), kActionRecordSize, produced)) return true;
+    out.bytes.fill(0);
+    return false;
+}
+
+bool readActionRecord(GuardedReadStream &in, uint32_t formatVersion, uint16_t recordSize, ActionRecord &out) {
+    out.bytes.fill(0);
+    SDL_RWops *rw = in.rw();
+    if (formatVersion < event_set_format::kPackedActions) {
+        if (in.remaining() < recordSize) {
+            in.fail("Action record runs past the end of the file");
+            return false;
+        }
+        uint32_t kept = std::min<uint32_t>(recordSize, kActionRecordSize);
+        readBytes(rw, out.bytes.data(), kept);
+        if (recordSize > kept) SDL_RWseek(rw, recordSize - kept, RW_SEEK_CUR);
+        return !in.failed();
+    }
+    uint16_t size = readU16(rw);
+    if (in.failed() || !in.countFits(size, 1, "Packed action larger than the file")) return false;
+    std::vector<uint8_t> packed(size);
+    readBytes(rw, packed.data(), size);
+    if (in.failed()) return false;
+    if (!expandActionRecord(packed.data(), size, formatVersion, out)) {
+        in.fail("Action record does not expand");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ActorEventSet> readEventSet(GuardedReadStream &in, uint32_t formatVersion) {
+    SDL_RWops *rw = in.rw();
+    RtString name = readStoredString(rw);
+    uint16_t count = readU16(rw);
+    uint16_t recordSize = readU16(rw);
+    uint8_t skip = formatVersion >= event_set_format::kSkipByte ? readU8(rw) : 0;
+    bool packed = formatVersion >= event_set_format::kPackedActions;
+    if (in.failed() || !in.countFits(count, packed ? kPackedSizeBytes : recordSize, "Action count larger than the file"))
+        return nullptr;
+    auto set = std::make_unique<ActorEventSet>(std::move(name));
+    set->skipWhenOutOfView = skip;
+    for (uint16_t i = 0; i < count; ++i) {
+        auto action = std::make_unique<ActionRecord>();
+        if (!readActionRecord(in, formatVersion, recordSize, *action)) return nullptr;
+        set->addAction(std::move(action));
+    }
+    readU8(rw);
+    if (in.failed()) return nullptr;
+    return set;
+}
+
+std::unique_ptr<ActorEventSet> readEventSetAt(GuardedReadStream &in, uint32_t position, uint32_t formatVersion) {
+    SDL_RWops *rw = in.rw();
+    int64_t back = SDL_RWtell(rw);
+    if (position == 0 || int64_t(position) >= in.size()) {
+        in.fail("Event set position outside the file");
+        return nullptr;
+    }
+    SDL_RWseek(rw, int(position), RW_SEEK_SET);
+    std::unique_ptr<ActorEventSet> set = readEventSet(in, formatVersion);
+    SDL_RWseek(rw, int(back), RW_SEEK_SET);
+    return set;
+}
+
+}  // namespace tessary
