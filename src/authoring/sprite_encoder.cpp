@@ -63,6 +63,19 @@ bool loadRgbaImage(const std::string &path, RgbaImage &image, std::string *error
     return true;
 }
 
+bool decodeRgbaImage(std::span<const uint8_t> bytes, RgbaImage &image, std::string *error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc *data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = std::string("cannot decode the picture: ") + stbi_failure_reason();
+        return false;
+    }
+    image = RgbaImage(w, h);
+    std::memcpy(image.rgba.data(), data, image.rgba.size());
+    stbi_image_free(data);
+    return true;
+}
+
 std::vector<uint8_t> encodePixelBlock(const RgbaImage &image, const SpriteEncodeOptions &options) {
     if (image.height <= 0 || image.width <= 0 || image.width > SpriteFrame::kMaxSide ||
         image.height > SpriteFrame::kMaxSide)

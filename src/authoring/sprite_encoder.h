@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct RgbaImage {
 
 // Reads a PNG (or any picture stb_image knows) as RGBA. False with `error` set when it cannot.
 bool loadRgbaImage(const std::string &path, RgbaImage &image, std::string *error = nullptr);
+// The same for a picture file's bytes already in memory.
+bool decodeRgbaImage(std::span<const uint8_t> bytes, RgbaImage &image, std::string *error = nullptr);
 
 struct SpriteEncodeOptions {
     // Format of segments whose pixels are all opaque: 3 (blue, green, red), 2 (5-6-5) or 4.

@@ -96,6 +96,7 @@ LoadResult ResourceArchive::loadArchive(RWopsPtr &stream) {
 
     uint8_t unused[12];
     if (SDL_RWread(rw, unused, 1, 12) != 12) return LoadResult::failure("Archive header cut short");
+    for (int i = 0; i < 3; ++i) headerValues_[i] = u32At(unused + 4 * i);
     if (!indexed) return LoadResult::success();
 
     streamSize_ = streamSize(rw);
@@ -187,6 +188,27 @@ Resource *ResourceArchive::loadEntry(uint32_t position) {
     return created ? keep(std::move(created)) : nullptr;
 }
 
+bool ResourceArchive::readEntryPayload(uint32_t position, ArchiveEntryHeader &header,
+                                       std::vector<uint8_t> &payload) const {
+    if (!indexed_ || !readEntryHeader(position, header)) return false;
+    int64_t payloadStart = int64_t(position) + 12;
+    if (int64_t(header.storedSize) > streamSize_ - payloadStart || header.rawSize > kMaxExpandedBlock) return false;
+    SDL_RWops *rw = stream_.get();
+    auto lock = lockContainerStream();
+    int saved = SDL_RWtell(rw);
+    bool ok = SDL_RWseek(rw, int(payloadStart), RW_SEEK_SET) == int(payloadStart);
+    if (ok && header.storedSize == header.rawSize) {
+        payload.resize(header.rawSize);
+        ok = readBytes(rw, payload.data(), header.rawSize) == header.rawSize;
+    } else if (ok) {
+        RWopsPtr expanded(expandEntry(rw, header));
+        payload.resize(header.rawSize);
+        ok = expanded && readBytes(expanded.get(), payload.data(), header.rawSize) == header.rawSize;
+    }
+    SDL_RWseek(rw, saved, RW_SEEK_SET);
+    return ok;
+}
+
 Resource *ResourceArchive::keep(std::unique_ptr<Resource> resource) {
     // A resource whose own name and kind are loaded already gives way to the loaded one.
     if (Resource *loaded = findLoaded(resource->name, resource->typeId())) return loaded;
@@ -271,6 +293,7 @@ void ResourceArchive::unload() {
     magic_.clear();
     version_ = RtString();
     gameStart_ = 0;
+    headerValues_[0] = headerValues_[1] = headerValues_[2] = 0;
 }
 
 }  // namespace tessary

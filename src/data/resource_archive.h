@@ -84,10 +84,15 @@ public:
     const std::string &magic() const { return magic_; }
     const RtString &version() const { return version_; }
     uint32_t gameStart() const { return gameStart_; }
+    // The three header values the player skips, kept so tools can write them back unchanged.
+    const uint32_t *headerValues() const { return headerValues_; }
     // Name and entry position, in the order of the stored index.
     const KeyedTable<RtString, uint32_t> &index() const { return index_; }
     // Reads an entry's kind and sizes, leaving the stream where it was.
     bool readEntryHeader(uint32_t position, ArchiveEntryHeader &header) const;
+    // An entry's payload as the factory would see it, expanded when it was stored compressed,
+    // leaving the stream where it was. False when it lies outside the file or does not expand.
+    [[nodiscard]] bool readEntryPayload(uint32_t position, ArchiveEntryHeader &header, std::vector<uint8_t> &payload) const;
 
 private:
     LoadResult readIndex(SDL_RWops *rw);
@@ -102,6 +107,7 @@ private:
     std::string magic_;
     RtString version_;
     uint32_t gameStart_ = 0;
+    uint32_t headerValues_[3] = {0, 0, 0};
     KeyedTable<RtString, uint32_t> index_{64, 60, true};
     // Loaded resources by name; each list holds the resources of that name, one per kind as a rule.
     KeyedTable<RtString, std::vector<std::unique_ptr<Resource>>> loaded_{64, 60};

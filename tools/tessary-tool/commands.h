@@ -7,5 +7,7 @@
 namespace tessary::tool {
 
 void addInfoCommand(CLI::App &app, int &status);
+void addPackCommand(CLI::App &app, int &status);
+void addUnpackCommand(CLI::App &app, int &status);
 
 }  // namespace tessary::tool

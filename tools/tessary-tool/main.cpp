@@ -9,6 +9,8 @@ int main(int argc, char **argv) {
     app.require_subcommand(1);
     int status = 0;
     tessary::tool::addInfoCommand(app, status);
+    tessary::tool::addPackCommand(app, status);
+    tessary::tool::addUnpackCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {

@@ -1,0 +1,130 @@
+// Projects that must not pack: each fails with one precise message naming the file, the place in
+// it and what was expected.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "authoring/sprite_encoder.h"
+#include "project/png_file.h"
+#include "project_test_support.h"
+
+namespace tessary::test {
+namespace {
+
+struct BadProject {
+    const char *name;
+    std::string gameJson;
+    std::vector<std::pair<std::string, std::string>> textFiles;
+    std::vector<std::pair<std::string, RgbaImage>> images;
+    std::string expected;
+};
+
+RgbaImage opaque(int32_t w, int32_t h) {
+    RgbaImage image(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) image.set(x, y, 10, 20, 30);
+    return image;
+}
+
+std::string oneFrameImage(const std::string &frame, const std::string &extra = "") {
+    return R"({"images": [{"name": "pic", )" + extra + R"("actions": [{"name": "a", "frames": [)" + frame + "]}]}]}";
+}
+
+std::vector<BadProject> badProjects() {
+    return {
+        {"wrong type", R"({"settings": {"width": "wide"}})", {}, {},
+         "game.json: /settings/width: expected an integer from 1 to 65535"},
+        {"out of range", R"({"settings": {"frameRate": 0}})", {}, {},
+         "game.json: /settings/frameRate: expected an integer from 1 to 65535 (Frames per second.)"},
+        {"unknown setting", R"({"settings": {"widht": 3}})", {}, {},
+         "game.json: /settings: no property 'widht' here; expected one of: audio, background, description, frameRate, "
+         "fullscreen, grid, height, keyRemaps, nextDepth, reserved, showMouse, suspendWhenInactive, title, viewMargin, width"},
+        {"missing field", R"({"timers": [{"name": "t"}]})", {}, {},
+         "game.json: /timers/0: Missing required property 'interval'."},
+        {"bad colour", R"({"settings": {"background": "blue"}})", {}, {},
+         "game.json: /settings/background: expected a string matching ^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$ "
+         "(#rrggbb or #aarrggbb.)"},
+        {"bad enum", R"({"variables": [{"name": "a", "type": "string"}]})", {}, {},
+         "game.json: /variables/0/type: expected one of \"integer\", \"real\", \"text\""},
+        {"not JSON", "{\n  \"settings\": {\"width\": 3,}\n}\n", {}, {},
+         "game.json:2: valid JSON (the text stops being JSON at column 27)"},
+        {"duplicate variable", R"({"variables": [{"name": "a"}, {"name": "b"}, {"name": "a"}]})", {}, {},
+         "game.json: /variables/2/name: a name not used before, but \"a\" is a duplicate"},
+        {"duplicate timer", R"({"timers": [{"name": "t", "interval": 1}, {"name": "t", "interval": 2}]})", {}, {},
+         "game.json: /timers/1/name: a name not used before, but \"t\" is a duplicate"},
+        {"image and resource share a name",
+         R"({"images": [{"name": "x", "actions": []}], "resources": [{"name": "x", "type": "text", "file": "x.txt"}]})",
+         {{"x.txt", "hello"}}, {},
+         "game.json: /resources/0/name: a name not used before, but \"x\" is a duplicate"},
+        {"missing image", oneFrameImage(R"({"file": "images/missing.png"})"), {}, {},
+         "images/missing.png: cannot be read (named at game.json /images/0/actions/0/frames/0/file)"},
+        {"unreadable image", oneFrameImage(R"({"file": "images/a.png"})"), {{"images/a.png", "not a picture"}}, {},
+         "images/a.png: a PNG image (named at game.json /images/0/actions/0/frames/0/file)"},
+        {"image too large", oneFrameImage(R"({"file": "wide.png"})"), {}, {{"wide.png", opaque(8193, 1)}},
+         "wide.png: a frame at most 8192 x 8192 pixels, but it is 8193 x 1"},
+        {"path outside the project", oneFrameImage(R"({"file": "../x.png"})"), {}, {},
+         "game.json: /images/0/actions/0/frames/0/file: a relative path inside the project folder, not \"../x.png\""},
+        {"frame without picture", oneFrameImage(R"({"hotSpot": [1, 1]})"), {}, {},
+         "game.json: /images/0/actions/0/frames/0: Missing required property 'file'."},
+        {"duplicate action",
+         R"({"images": [{"name": "p", "actions": [{"name": "a", "frames": []}, {"name": "a", "frames": []}]}]})", {}, {},
+         "game.json: /images/0/actions/1/name: a name not used before, but \"a\" is a duplicate"},
+        {"sheet that does not divide",
+         R"({"images": [{"name": "p", "actions": [{"name": "a", "sheet": {"file": "s.png", "columns": 3}}]}]})", {},
+         {{"s.png", opaque(10, 2)}}, "s.png: a sheet that 3 columns and 1 rows cut evenly, but it is 10 x 2"},
+        {"sheet count above the grid",
+         R"({"images": [{"name": "p", "actions": [{"name": "a", "sheet": {"file": "s.png", "columns": 2, "count": 3}}]}]})",
+         {}, {{"s.png", opaque(4, 2)}}, "game.json: /images/0/actions/0/sheet/count: at most 2 frames (columns x rows)"},
+        {"deferred in a compressed entry", oneFrameImage(R"({"blank": [1, 1]})", R"("deferred": true, "compressed": true, )"),
+         {}, {}, "game.json: /images/0/deferred: deferred frames only in an uncompressed entry (\"compressed\": false)"},
+        {"missing embedded file", R"({"files": [{"name": "sounds\\x.wav", "sound": true}]})", {}, {},
+         "files/sounds/x.wav: cannot be read (named at game.json /files/0/name)"},
+        {"script file that does not compile", R"({"globalCode": [{"name": "g", "file": "scripts/bad.c"}]})",
+         {{"scripts/bad.c", "int f()\n{\n    return 1 +;\n}\n"}}, {}, "scripts/bad.c:3: Syntax error"},
+        {"inline script that does not compile", R"({"globalCode": [{"name": "g", "text": "int f() { return missing; }"}]})",
+         {}, {}, "game.json: /globalCode/0/text: line 1: Undeclared identifier missing"},
+        {"script using a later item", R"({"globalCode": [{"name": "a", "text": "int f() { return limit; }"},
+                                                         {"name": "b", "text": "int limit = 3;"}]})",
+         {}, {}, "game.json: /globalCode/0/text: line 1: Undeclared identifier limit"},
+        {"script text and file both", R"({"globalCode": [{"name": "g", "text": "", "file": "a.c"}]})", {}, {},
+         "game.json: /globalCode/0: expected a property \"text\" or a property \"file\""},
+    };
+}
+
+TEST(BadProjects, EachFailsWithItsMessage) {
+    for (const BadProject &bad : badProjects()) {
+        SCOPED_TRACE(bad.name);
+        Scratch scratch("bad");
+        writeText(scratch / "game.json", bad.gameJson);
+        for (const auto &[file, text] : bad.textFiles) writeText(scratch / file, text);
+        for (const auto &[file, image] : bad.images) writeBytes(scratch / file, encodePng(image));
+        ProjectError error;
+        std::vector<uint8_t> bytes = packFolder(scratch.path(), error);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(error.text(), bad.expected);
+    }
+}
+
+TEST(BadProjects, MissingGameJsonIsNamed) {
+    Scratch scratch("no-game-json");
+    ProjectError error;
+    EXPECT_TRUE(packFolder(scratch.path(), error).empty());
+    EXPECT_EQ(error.file, "game.json");
+    EXPECT_EQ(error.message, "a readable file in " + scratch.path().string());
+}
+
+// Calls to functions nothing declares are the game's own (not bound while packing): they pack.
+TEST(BadProjects, UndeclaredCallsAreLeftToTheGame) {
+    Scratch scratch("game-calls");
+    writeText(scratch / "game.json",
+              R"({"variables": [{"name": "score"}],
+                  "globalCode": [{"name": "g", "text": "int f() { PlaySound2(\"a.wav\", 1.0, 1, 0.0); return score + DestroyActor(\"x\"); }"}]})");
+    ProjectError error;
+    EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
+}
+
+}  // namespace
+}  // namespace tessary::test
