@@ -198,11 +198,7 @@ bool ScriptEngine::registerBuiltin(const std::string &name, NativeEntry native) 
     fn->native = std::move(native);
     fn->cell = cell;
     s->functionId = c.vm.addFunction(std::move(fn));
-    Value &descriptor = c.globals[cell];
-    descriptor.w[0] = uint32_t(s->functionId) + 1;
-    descriptor.w[1] = uint32_t(s->functionId);
-    descriptor.w[2] = kFunctionCellMagic;
-    descriptor.w[3] = uint32_t(s->functionId) ^ kFunctionCellMagic;
+    c.globals[cell] = functionDescriptor(s->functionId, true);
     return true;
 }
 

@@ -225,6 +225,18 @@ TEST_F(ScriptEngineTest, UnitTemporariesAreFreedAfterTheUnit) {
     EXPECT_EQ(intValue("s.v[0]"), 1);
 }
 
+TEST_F(ScriptEngineTest, FileScopeTemporaryWithoutACellIsADeclarationError) {
+    ScriptEngineCore &core = engine.core();
+    run("int first = 7; struct S { int v[4]; } s; struct S make() { struct S r; r.v[0] = 1; return r; }");
+    // Cell 0 belongs to `first`: a temporary that took cell 0 as a fallback would zero it on release.
+    ASSERT_EQ(engine.globalCell("first"), &core.globals[0]);
+    while (core.globals.take() >= 0) {
+    }
+    EXPECT_EQ(run("s = make();"), "Error: line 1: Declaration error\n");
+    EXPECT_EQ(intValue("first"), 7);
+    EXPECT_EQ(intValue("s.v[0]"), 0);
+}
+
 TEST_F(ScriptEngineTest, StringLiteralsOfFileScopePointersOutliveTheUnit) {
     run("char *kept = \"still here\";");
     run("char copy[16]; int i; for (i = 0; kept[i]; i++) copy[i] = kept[i];");

@@ -53,7 +53,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
     TypeKind tk = target->kind, sk = src->kind;
     // The value is loaded with the source type before it takes the target type.
     if (op.form != OperandForm::Constant)
-        rvalue(op);
+        emit_.load(op);
     auto illegal = [&]() {
         error("Illegal cast operation");
         op.type = target;

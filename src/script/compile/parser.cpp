@@ -138,7 +138,7 @@ void ScriptParser::topLevelItem(CodeBlock &out) {
     TokenKind t = next();
     CodeBlock::setCurrentLine(line());
     if (t == ':' && tok().lineStart) {
-        command(out);
+        command();
         return;
     }
     if (t == '?') {
@@ -153,7 +153,7 @@ void ScriptParser::topLevelItem(CodeBlock &out) {
     statement(out);
 }
 
-void ScriptParser::command(CodeBlock &) {
+void ScriptParser::command() {
     int commandLine = line();
     std::string rest = context_.lexer.takeRestOfLine();
     context_.runCommand(rest, commandLine);

@@ -1,6 +1,7 @@
 #pragma once
 // Single-pass recursive-descent parser: checks declarations and expressions and emits code as it goes.
 
+#include "script/compile/code_emitter.h"
 #include "script/compile/compile_context.h"
 #include "script/compile/lexer.h"
 #include "script/compile/operand.h"
@@ -99,7 +100,7 @@ private:
 
     // Units, commands and statements.
     void topLevelItem(CodeBlock &out);
-    void command(CodeBlock &out);
+    void command();
     bool startsDeclaration(TokenKind kind);
     void statement(CodeBlock &out);
     void compoundStatement(CodeBlock &out);
@@ -137,10 +138,12 @@ private:
     TypeNode *buildType(const Declarator &d, TypeNode *base);
     TypeNode *typeName(bool &ok);
     void initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &out);
-    void functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNode *type);
-    Symbol *declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine, bool defining);
+    void functionDefinition(Declarator &d, TypeNode *type);
+    Symbol *declareFunction(const std::string &name, TypeNode *type, int declLine, bool defining);
+    // A symbol entered at `level` from the current input: every symbol the parser makes starts here.
+    Symbol *newSymbol(uint8_t nameSpace, const std::string &name, int32_t level, TypeNode *type, int atLine);
     Symbol *declareVariable(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine);
-    void atAddress(Symbol *sym, CodeBlock &out);
+    void atAddress(Symbol *sym);
     void localInitialiser(Symbol *sym, CodeBlock &out);
     void staticInitialiser(Symbol *sym);
     struct PendingStore {
@@ -152,7 +155,7 @@ private:
                              std::vector<unsigned char> &image, std::vector<PendingStore> &stores, bool &ok);
     void allocateStorage(Symbol *sym, CodeBlock *out);
     int32_t takeFrameCell();
-    uint32_t takeAggregateSpace(uint32_t size, uint32_t alignment);
+    uint32_t takeAggregateSpace(uint32_t size);
     Symbol *makeTemporary(TypeNode *type, CodeBlock &out);
     void finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnType, int endLine);
     void reportUnreachable(const CodeBlock &body, bool &endReachable, bool warn);
@@ -185,12 +188,10 @@ private:
     Operand longjmpExpression();
     bool constantExpression(int32_t &value, TypeNode **type = nullptr, bool *isConstant = nullptr);
 
-    // Semantics and lowering (semantics.cpp, lowering.cpp).
+    // Operands and semantics (parser_operands.cpp, semantics.cpp, conversions.cpp).
     Operand makeConstant(TypeNode *type, const Value &v);
     Operand makeIntConstant(int32_t v, TypeKind kind = TypeKind::Int);
     Operand makeError();
-    void rvalue(Operand &op);
-    bool address(Operand &op);
     bool convert(Operand &op, TypeNode *target, bool explicitCast, bool assignment = false);
     Operand binary(int op, Operand left, Operand right);
     Operand arithmetic(int op, Operand left, Operand right);
@@ -205,22 +206,16 @@ private:
     Operand castTo(TypeNode *type, Operand operand);
     Operand conditionalOp(Operand cond, Operand whenTrue, Operand whenFalse);
     bool foldBinary(int op, Operand &left, Operand &right, Operand &result);
-    bool checkModifiable(Operand &target, const char *whatRef);
+    bool checkModifiable(Operand &target);
     TypeNode *arithmeticResult(TypeNode *a, TypeNode *b);
     TypeNode *decay(TypeNode *t);
-    uint16_t loadOpcode(TypeNode *t, bool global) const;
-    uint16_t storeOpcode(TypeNode *t, bool global) const;
-    uint16_t loadIndirectOpcode(TypeNode *t) const;
-    uint16_t storeIndirectOpcode(TypeNode *t) const;
-    bool isGlobalSymbol(const Symbol *s) const;
-    Value functionValue(const Symbol *s) const;
-    void storeToOperand(Operand &target, Operand &value, Operand &result);
     Operand variableOperand(Symbol *s);
     uint32_t allocateString(const std::string &bytes, bool intern);
     bool isNullConstant(const Operand &op) const;
     TypeNode *basic(TypeKind kind);
 
     CompileContext context_;
+    CodeEmitter emit_;
     int level_ = 1;
     Symbol *function_ = nullptr; // function being defined
     TypeNode *returnType_ = nullptr;

@@ -61,7 +61,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
     result.form = OperandForm::Value;
     result.type = returnType;
     CodeBlock &c = result.code;
-    rvalue(callee);
+    emit_.load(callee);
     c.append(std::move(callee.code));
     c.emit(OP_BUMP, 1);
     c.emit(OP_RESERVE, pushed);
@@ -93,7 +93,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
             Symbol *copy = makeTemporary(paramType, c);
             c.emit(isGlobalSymbol(copy) ? OP_LDG_SP : OP_LDL_SP, copy->storage);
             c.emit(OP_BUMP, 1);
-            rvalue(arg);
+            emit_.load(arg);
             c.append(std::move(arg.code));
             c.emit(OP_COPYSTRUCT, int32_t(typeSize(paramType)));
             c.emit(OP_PUSHARG);
@@ -101,7 +101,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
         }
         if (paramType && !convert(arg, paramType, false))
             return makeError();
-        rvalue(arg);
+        emit_.load(arg);
         c.append(std::move(arg.code));
         c.emit(paramType && paramType->kind == TypeKind::Float ? OP_PUSHARGF : OP_PUSHARG);
     }

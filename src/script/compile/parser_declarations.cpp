@@ -71,7 +71,7 @@ void ScriptParser::declaration(CodeBlock &out) {
                 context_.diagnostics.endRecovery();
                 return;
             }
-            functionDefinition(declSpec, d, type);
+            functionDefinition(d, type);
             return;
         }
         initDeclarator(declSpec, d, out);
@@ -95,7 +95,6 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
     enum { None, Void, Char, Int, Float, Double } basicType = None;
     TypeNode *named = nullptr;
     int shorts = 0, longs = 0, sign = 0;
-    bool any = false;
     auto invalid = [&](const char *message) {
         if (declSpec.ok)
             error(message);
@@ -174,9 +173,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
             more = false;
             continue;
         }
-        any = true;
     }
-    (void)any;
     TypeKind kind = TypeKind::Int;
     TypeNode *type = nullptr;
     auto impossible = [&]() { invalid(kImpossibleTypeCombination); };
@@ -253,10 +250,7 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
             type = context_.types.make(kind);
             type->structInfo = context_.types.makeStruct(isUnion, tag);
             if (!tag.empty()) {
-                Symbol *s = context_.symbols.create(kTagNamespace, tag, level_);
-                s->type = type;
-                s->inputName = inputName();
-                s->line = line();
+                newSymbol(kTagNamespace, tag, level_, type, line());
             }
         }
         structBody(type->structInfo);
@@ -272,10 +266,7 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
         return s->type;
     TypeNode *type = context_.types.make(kind);
     type->structInfo = context_.types.makeStruct(isUnion, tag);
-    Symbol *created = context_.symbols.create(kTagNamespace, tag, level_);
-    created->type = type;
-    created->inputName = inputName();
-    created->line = line();
+    newSymbol(kTagNamespace, tag, level_, type, line());
     return type;
 }
 
@@ -381,16 +372,12 @@ TypeNode *ScriptParser::enumSpecifier() {
         if (s && s->type)
             return s->type;
         TypeNode *type = context_.types.make(TypeKind::Enum);
-        Symbol *created = context_.symbols.create(kTagNamespace, tag, level_);
-        created->type = type;
-        created->inputName = inputName();
+        newSymbol(kTagNamespace, tag, level_, type, line());
         return type;
     }
     TypeNode *type = context_.types.make(TypeKind::Enum);
     if (!tag.empty()) {
-        Symbol *s = context_.symbols.create(kTagNamespace, tag, level_);
-        s->type = type;
-        s->inputName = inputName();
+        newSymbol(kTagNamespace, tag, level_, type, line());
     }
     auto skipList = [&]() {
         for (;;) {
@@ -427,12 +414,9 @@ TypeNode *ScriptParser::enumSpecifier() {
             else
                 value = v;
         }
-        Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
-        s->type = basic(TypeKind::Int);
+        Symbol *s = newSymbol(kOrdinaryNamespace, name, level_, basic(TypeKind::Int), nameLine);
         s->enumConstant = true;
         s->enumValue = value;
-        s->inputName = inputName();
-        s->line = nameLine;
         value = int32_t(uint32_t(value) + 1);
         t = next();
         if (t == ',')
@@ -653,7 +637,8 @@ int32_t ScriptParser::takeFrameCell() {
     return cell;
 }
 
-uint32_t ScriptParser::takeAggregateSpace(uint32_t size, uint32_t) {
+// Every object of the frame's aggregate area starts on an 8-byte boundary.
+uint32_t ScriptParser::takeAggregateSpace(uint32_t size) {
     uint32_t offset = roundUp(frame_.aggOffset, 8);
     frame_.aggOffset = offset + std::max<uint32_t>(size, 1);
     frame_.maxAgg = std::max(frame_.maxAgg, frame_.aggOffset);
@@ -688,29 +673,39 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
     s->storage = takeFrameCell();
     s->hasStorage = true;
     if (aggregate && out) {
-        uint32_t offset = takeAggregateSpace(size, typeAlignment(s->type));
+        uint32_t offset = takeAggregateSpace(size);
         out->emit(OP_ALLOC, s->storage, int32_t(offset)).c = size;
     }
 }
 
 Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
     std::string name = "__TeMp" + std::to_string(temporaryCounter_++);
-    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
-    s->type = type;
+    Symbol *s = newSymbol(kOrdinaryNamespace, name, level_, type, line());
     s->temporary = true;
-    s->inputName = inputName();
-    s->line = line();
     if (level_ > 1) {
         allocateStorage(s, &out);
         return s;
     }
     int32_t cell = context_.globals.take();
-    s->storage = cell < 0 ? 0 : cell;
+    if (cell < 0) {
+        // Left without storage, the temporary releases no one else's cell when the unit ends.
+        error("Declaration error");
+        return s;
+    }
+    s->storage = cell;
     s->hasStorage = true;
     uint32_t size = typeSize(type);
     uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
-    if (cell >= 0)
-        context_.globals[cell] = pointerValue(block, block, block + size);
+    context_.globals[cell] = pointerValue(block, block, block + size);
+    return s;
+}
+
+Symbol *ScriptParser::newSymbol(uint8_t nameSpace, const std::string &name, int32_t level, TypeNode *type,
+                                int atLine) {
+    Symbol *s = context_.symbols.create(nameSpace, name, level);
+    s->type = type;
+    s->inputName = inputName();
+    s->line = atLine;
     return s;
 }
 
@@ -725,12 +720,9 @@ Symbol *ScriptParser::declareVariable(DeclSpec &declSpec, const std::string &nam
         existing->storageClass != StorageClass::Typedef && existing->storage >= 0 && !existing->temporary &&
         typesCompatible(existing->type, type) && typeSize(existing->type) == typeSize(type))
         return existing;
-    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
-    s->type = type;
+    Symbol *s = newSymbol(kOrdinaryNamespace, name, level_, type, declLine);
     s->storageClass = declSpec.storage;
-    s->inputName = inputName();
     s->fileStatic = level_ == 1 && declSpec.storage == StorageClass::Static;
-    s->line = declLine;
     return s;
 }
 
@@ -743,11 +735,8 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         return;
     }
     if (declSpec.storage == StorageClass::Typedef) {
-        Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, level_);
-        s->type = type;
+        Symbol *s = newSymbol(kOrdinaryNamespace, name, level_, type, declLine);
         s->storageClass = StorageClass::Typedef;
-        s->inputName = inputName();
-        s->line = declLine;
         if (peek() == '=') {
             next();
             error("Illegal initialisation");
@@ -757,7 +746,7 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         return;
     }
     if (isFunctionKind(type->kind)) {
-        declareFunction(declSpec, name, type, declLine, false);
+        declareFunction(name, type, declLine, false);
         if (peek() == '=') {
             next();
             error("Illegal initialisation");
@@ -786,7 +775,7 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         return;
     if (t == '@') {
         next();
-        atAddress(s, out);
+        atAddress(s);
         return;
     }
     if (t != '=') {
@@ -800,7 +789,7 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         localInitialiser(s, out);
 }
 
-void ScriptParser::atAddress(Symbol *s, CodeBlock &) {
+void ScriptParser::atAddress(Symbol *s) {
     int32_t v = 0;
     TypeNode *vt = nullptr;
     bool isConst = false;

@@ -43,8 +43,8 @@ Operand ScriptParser::expression() {
             left = std::move(right);
             continue;
         }
-        rvalue(left);
-        rvalue(right);
+        emit_.load(left);
+        emit_.load(right);
         Operand result;
         result.type = right.type;
         result.form = OperandForm::Value;
@@ -435,7 +435,7 @@ Operand ScriptParser::memberAccess(Operand base, bool arrow) {
         // A structure value is its address (a function result, an assignment).
         base.form = OperandForm::Indirect;
     }
-    address(base);
+    emit_.address(base);
     Operand result = std::move(base);
     if (offset != 0)
         result.code.emit(OP_ADDK_P).k.u = offset;
@@ -458,7 +458,7 @@ Operand ScriptParser::setjmpExpression() {
         error("Must have pointer");
         return makeError();
     }
-    rvalue(env);
+    emit_.load(env);
     env.code.emit(OP_SETJMP);
     env.type = basic(TypeKind::Int);
     env.symbol = nullptr;
@@ -482,10 +482,10 @@ Operand ScriptParser::longjmpExpression() {
     Operand result;
     result.form = OperandForm::Value;
     result.type = basic(TypeKind::Void);
-    rvalue(env);
+    emit_.load(env);
     result.code.append(std::move(env.code));
     result.code.emit(OP_BUMP, 1);
-    rvalue(value);
+    emit_.load(value);
     result.code.append(std::move(value.code));
     result.code.emit(OP_LONGJMP);
     return result;

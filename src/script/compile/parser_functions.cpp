@@ -9,9 +9,7 @@
 
 namespace tessary {
 
-Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &name, TypeNode *type, int declLine,
-                                      bool defining) {
-    (void)declSpec;
+Symbol *ScriptParser::declareFunction(const std::string &name, TypeNode *type, int declLine, bool defining) {
     Symbol *existing = context_.symbols.lookupAtLevel(kOrdinaryNamespace, name, 1);
     if (existing && existing->functionId >= 0) {
         ScriptFunction *f = context_.vm.function(existing->functionId);
@@ -44,32 +42,25 @@ Symbol *ScriptParser::declareFunction(DeclSpec &declSpec, const std::string &nam
         errorAt(declLine, "Declaration error");
         return nullptr;
     }
-    Symbol *s = context_.symbols.create(kOrdinaryNamespace, name, 1);
     TypeNode *t = context_.types.copy(type);
     t->kind = defining ? TypeKind::DefinedFunction : TypeKind::DeclaredFunction;
-    s->type = t;
+    Symbol *s = newSymbol(kOrdinaryNamespace, name, 1, t, declLine);
     s->storage = cell;
     s->hasStorage = true;
-    s->inputName = inputName();
-    s->line = declLine;
     auto fn = std::make_unique<ScriptFunction>();
     fn->name = name;
     fn->cell = cell;
     fn->inputName = inputName();
     fn->returnsStruct = t->function && t->function->returnsStruct;
     s->functionId = context_.vm.addFunction(std::move(fn));
-    Value &descriptor = context_.globals[cell];
-    descriptor.w[0] = 0;
-    descriptor.w[1] = uint32_t(s->functionId);
-    descriptor.w[2] = kFunctionCellMagic;
-    descriptor.w[3] = uint32_t(s->functionId) ^ kFunctionCellMagic;
+    context_.globals[cell] = functionDescriptor(s->functionId, false);
     return s;
 }
 
-void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNode *type) {
+void ScriptParser::functionDefinition(Declarator &d, TypeNode *type) {
     std::string name = d.symbolName();
     int defLine = d.symbolLine();
-    Symbol *fn = declareFunction(declSpec, name, type, defLine, true);
+    Symbol *fn = declareFunction(name, type, defLine, true);
     next(); // '{'
     if (!fn) {
         int depth = 1;
@@ -105,13 +96,10 @@ void ScriptParser::functionDefinition(DeclSpec &declSpec, Declarator &d, TypeNod
                 errorAt(pline, " Redeclaration of parameter `" + pname + "'\n");
                 continue;
             }
-            Symbol *p = context_.symbols.create(kOrdinaryNamespace, pname, 2);
-            p->type = fi->params[i];
+            Symbol *p = newSymbol(kOrdinaryNamespace, pname, 2, fi->params[i], pline);
             p->storage = index;
             p->hasStorage = true;
             p->isParameter = true;
-            p->inputName = inputName();
-            p->line = pline;
             if (i < fi->paramRegister.size() && fi->paramRegister[i])
                 p->storageClass = StorageClass::Register;
         }

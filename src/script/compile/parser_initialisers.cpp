@@ -195,7 +195,7 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
         return 0;
     }
     if (value.isLvalue())
-        rvalue(value);
+        emit_.load(value);
     std::optional<Value> known = value.knownAddress;
     if (value.isConstant()) {
         if (!convert(value, type, false) || !value.isConstant()) {
@@ -297,7 +297,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
             return;
         Operand target = variableOperand(s);
         Operand result;
-        storeToOperand(target, value, result);
+        emit_.store(target, value, result);
         out.append(std::move(result.code));
         return;
     }
@@ -331,7 +331,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
         if (!isAggregateKind(store.type->kind) && !convert(store.value, store.type, false))
             return;
         Operand result;
-        storeToOperand(target, store.value, result);
+        emit_.store(target, store.value, result);
         out.append(std::move(result.code));
     }
 }

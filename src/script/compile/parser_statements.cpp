@@ -77,7 +77,7 @@ void ScriptParser::statement(CodeBlock &out) {
 void ScriptParser::expressionStatement(CodeBlock &out) {
     Operand op = expression();
     if (op.form != OperandForm::None) {
-        rvalue(op);
+        emit_.load(op);
         if (!function_)
             lastExpressionType_ = op.type;
         out.append(std::move(op.code));
@@ -154,7 +154,7 @@ int32_t ScriptParser::emitBranch(CodeBlock &out, Operand &cond, bool jumpIfTrue)
         return out.emitJump(OP_JUMP);
     }
     bool isDouble = isFloatingKind(cond.kind());
-    rvalue(cond);
+    emit_.load(cond);
     out.append(std::move(cond.code));
     return out.emitJump(jumpIfTrue ? (isDouble ? OP_JNZD : OP_JNZ) : (isDouble ? OP_JZD : OP_JZ));
 }
@@ -235,7 +235,7 @@ void ScriptParser::forStatement(CodeBlock &out) {
     if (!accept(';')) {
         Operand init = expression();
         if (init.form != OperandForm::None) {
-            rvalue(init);
+            emit_.load(init);
             out.append(std::move(init.code));
         }
         expect(';', " ; ");
@@ -267,7 +267,7 @@ void ScriptParser::forStatement(CodeBlock &out) {
     out.append(std::move(body));
     int32_t continueTarget = out.size();
     if (hasStep && step.form != OperandForm::None) {
-        rvalue(step);
+        emit_.load(step);
         out.append(std::move(step.code));
     }
     out.patchJumpTo(toTest, out.size());
@@ -286,7 +286,7 @@ void ScriptParser::switchStatement(CodeBlock &out) {
         errorAt(switchLine, "Illegal switch statement");
         control = makeError();
     }
-    rvalue(control);
+    emit_.load(control);
     out.append(std::move(control.code));
     int32_t sw = out.size();
     out.emitStructural(OP_SWITCH);
@@ -429,7 +429,7 @@ void ScriptParser::returnStatement(CodeBlock &out) {
         // The result is copied into the caller's area, whose address is the hidden first parameter.
         out.emit(OP_LDL_SP, -1);
         out.emit(OP_BUMP, 1);
-        rvalue(value);
+        emit_.load(value);
         out.append(std::move(value.code));
         out.emit(OP_COPYSTRUCT, int32_t(typeSize(rt)));
         out.emit(OP_RETURN);
@@ -437,7 +437,7 @@ void ScriptParser::returnStatement(CodeBlock &out) {
     }
     if (!convert(value, rt, false))
         return;
-    rvalue(value);
+    emit_.load(value);
     out.append(std::move(value.code));
     out.emit(OP_RETURN);
 }

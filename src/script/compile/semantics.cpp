@@ -9,16 +9,6 @@ namespace tessary {
 
 namespace {
 
-enum class Family { Signed, Unsigned, Double };
-
-Family familyOf(TypeKind k) {
-    if (isFloatingKind(k))
-        return Family::Double;
-    if (k == TypeKind::UInt || k == TypeKind::ULong)
-        return Family::Unsigned;
-    return Family::Signed;
-}
-
 bool isComparison(int op) {
     return op == '<' || op == '>' || op == TokLessEqual || op == TokGreaterEqual || op == TokEqual ||
            op == TokNotEqual;
@@ -32,51 +22,6 @@ char operatorChar(int op) {
         return '>';
     default:
         return char(op);
-    }
-}
-
-uint16_t compareOpcode(int op, Family f) {
-    struct Row {
-        uint16_t s, u, d;
-    };
-    Row row{};
-    switch (op) {
-    case '<':
-        row = {OP_LT_I, OP_LT_U, OP_LT_D};
-        break;
-    case TokLessEqual:
-        row = {OP_LE_I, OP_LE_U, OP_LE_D};
-        break;
-    case '>':
-        row = {OP_GT_I, OP_GT_U, OP_GT_D};
-        break;
-    case TokGreaterEqual:
-        row = {OP_GE_I, OP_GE_U, OP_GE_D};
-        break;
-    case TokEqual:
-        row = {OP_EQ_I, OP_EQ_I, OP_EQ_D};
-        break;
-    default:
-        row = {OP_NE_I, OP_NE_I, OP_NE_D};
-        break;
-    }
-    return f == Family::Double ? row.d : f == Family::Unsigned ? row.u : row.s;
-}
-
-uint16_t pointerCompareOpcode(int op) {
-    switch (op) {
-    case '<':
-        return OP_LT_P;
-    case TokLessEqual:
-        return OP_LE_P;
-    case '>':
-        return OP_GT_P;
-    case TokGreaterEqual:
-        return OP_GE_P;
-    case TokEqual:
-        return OP_EQ_P;
-    default:
-        return OP_NE_P;
     }
 }
 
@@ -95,13 +40,6 @@ template <typename T> bool compareInts(int op, T a, T b) {
     default:
         return a != b;
     }
-}
-
-double constantAsDouble(const Operand &op) {
-    TypeKind k = op.kind();
-    if (isFloatingKind(k))
-        return op.constant.d;
-    return (k == TypeKind::UInt || k == TypeKind::ULong) ? double(op.constant.u) : double(op.constant.i);
 }
 
 bool isPointerOperand(const Operand &op) {
@@ -160,20 +98,28 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
         return true;
     }
     TypeNode *rt = arithmeticResult(left.type, right.type);
-    Family f = familyOf(rt->kind);
+    OperationFamily f = familyOf(rt->kind);
+    // Both operands take the result's kind through the conversions the run-time code uses: an integer
+    // meeting a float is rounded to float first.
+    auto converted = [&](const Operand &operand) {
+        Operand c = makeConstant(operand.type, operand.constant);
+        convert(c, rt, false);
+        return c.constant;
+    };
+    const Value lv = converted(left), rv = converted(right);
     if (isComparison(op)) {
         bool v;
-        if (f == Family::Double)
-            v = compareInts<double>(op, constantAsDouble(left), constantAsDouble(right));
-        else if (f == Family::Unsigned)
-            v = compareInts<uint32_t>(op, left.constant.u, right.constant.u);
+        if (f == OperationFamily::Double)
+            v = compareInts<double>(op, lv.d, rv.d);
+        else if (f == OperationFamily::Unsigned)
+            v = compareInts<uint32_t>(op, lv.u, rv.u);
         else
-            v = compareInts<int32_t>(op, left.constant.i, right.constant.i);
+            v = compareInts<int32_t>(op, lv.i, rv.i);
         result = makeIntConstant(v);
         return true;
     }
-    if (f == Family::Double) {
-        double a = constantAsDouble(left), b = constantAsDouble(right), r = 0;
+    if (f == OperationFamily::Double) {
+        double a = lv.d, b = rv.d, r = 0;
         switch (op) {
         case '+':
             r = a + b;
@@ -199,8 +145,8 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
         result = makeConstant(rt, doubleValue(r));
         return true;
     }
-    uint32_t a = left.constant.u, b = right.constant.u, r = 0;
-    bool isUnsigned = f == Family::Unsigned;
+    uint32_t a = lv.u, b = rv.u, r = 0;
+    bool isUnsigned = f == OperationFamily::Unsigned;
     switch (op) {
     case '+':
         r = a + b;
@@ -285,21 +231,21 @@ Operand ScriptParser::arithmetic(int op, Operand left, Operand right) {
             return folded;
     }
     TypeNode *rt = arithmeticResult(left.type, right.type);
-    Family f = familyOf(rt->kind);
+    OperationFamily f = familyOf(rt->kind);
     Operand result;
     result.type = rt;
     result.form = OperandForm::Value;
     convert(left, rt, false);
-    rvalue(left);
+    emit_.load(left);
     result.code.append(std::move(left.code));
     // A constant right operand of + or - becomes the operand of one instruction.
-    if ((op == '+' || op == '-') && right.isConstant() && f != Family::Double) {
+    if ((op == '+' || op == '-') && right.isConstant() && f != OperationFamily::Double) {
         convert(right, rt, false);
         Instruction &ins = result.code.emit(op == '+' ? OP_ADDK_I : OP_SUBK_I);
         ins.k = right.constant;
         return result;
     }
-    if ((op == '+' || op == '-') && right.isConstant() && f == Family::Double) {
+    if ((op == '+' || op == '-') && right.isConstant() && f == OperationFamily::Double) {
         convert(right, rt, false);
         Instruction &ins = result.code.emit(op == '+' ? OP_ADDK_D : OP_SUBK_D);
         ins.k = right.constant;
@@ -307,43 +253,9 @@ Operand ScriptParser::arithmetic(int op, Operand left, Operand right) {
     }
     result.code.emit(OP_BUMP, 1);
     convert(right, rt, false);
-    rvalue(right);
+    emit_.load(right);
     result.code.append(std::move(right.code));
-    uint16_t code = OP_NOP;
-    bool u = f == Family::Unsigned;
-    switch (op) {
-    case '+':
-        code = f == Family::Double ? OP_ADD_D : OP_ADD_I;
-        break;
-    case '-':
-        code = f == Family::Double ? OP_SUB_D : OP_SUB_I;
-        break;
-    case '*':
-        code = f == Family::Double ? OP_MUL_D : OP_MUL_I;
-        break;
-    case '/':
-        code = f == Family::Double ? OP_DIV_D : u ? OP_DIV_U : OP_DIV_I;
-        break;
-    case '%':
-        code = u ? OP_MOD_U : OP_MOD_I;
-        break;
-    case '&':
-        code = OP_AND;
-        break;
-    case '|':
-        code = OP_OR;
-        break;
-    case '^':
-        code = OP_XOR;
-        break;
-    case TokShiftLeft:
-        code = OP_SHL;
-        break;
-    case TokShiftRight:
-        code = u ? OP_SHR_U : OP_SHR_I;
-        break;
-    }
-    result.code.emit(code);
+    result.code.emit(emit_.arithmeticOpcode(op, f));
     return result;
 }
 
@@ -367,10 +279,10 @@ Operand ScriptParser::pointerArithmetic(int op, Operand left, Operand right) {
         Operand result;
         result.type = basic(TypeKind::Int);
         result.form = OperandForm::Value;
-        rvalue(left);
+        emit_.load(left);
         result.code.append(std::move(left.code));
         result.code.emit(OP_BUMP, 1);
-        rvalue(right);
+        emit_.load(right);
         result.code.append(std::move(right.code));
         result.code.emit(OP_DIFF_P, int32_t(size));
         return result;
@@ -403,7 +315,7 @@ Operand ScriptParser::pointerArithmetic(int op, Operand left, Operand right) {
     result.form = OperandForm::Value;
     result.knownAddress = known;
     if (num.isConstant()) {
-        rvalue(ptr);
+        emit_.load(ptr);
         result.code.append(std::move(ptr.code));
         uint32_t delta = uint32_t(num.constant.i) * size;
         if (delta != 0) {
@@ -412,10 +324,10 @@ Operand ScriptParser::pointerArithmetic(int op, Operand left, Operand right) {
         }
         return result;
     }
-    rvalue(left);
+    emit_.load(left);
     result.code.append(std::move(left.code));
     result.code.emit(OP_BUMP, 1);
-    rvalue(right);
+    emit_.load(right);
     result.code.append(std::move(right.code));
     if (rp)
         result.code.emit(OP_SWAP);
@@ -449,12 +361,12 @@ Operand ScriptParser::comparison(int op, Operand left, Operand right) {
         Operand result;
         result.type = basic(TypeKind::Int);
         result.form = OperandForm::Value;
-        rvalue(left);
+        emit_.load(left);
         result.code.append(std::move(left.code));
         result.code.emit(OP_BUMP, 1);
-        rvalue(right);
+        emit_.load(right);
         result.code.append(std::move(right.code));
-        result.code.emit(pointerCompareOpcode(op));
+        result.code.emit(emit_.pointerCompareOpcode(op));
         return result;
     }
     if (!isArithmeticKind(left.kind()) || !isArithmeticKind(right.kind())) {
@@ -471,13 +383,13 @@ Operand ScriptParser::comparison(int op, Operand left, Operand right) {
     result.type = basic(TypeKind::Int);
     result.form = OperandForm::Value;
     convert(left, ct, false);
-    rvalue(left);
+    emit_.load(left);
     result.code.append(std::move(left.code));
     result.code.emit(OP_BUMP, 1);
     convert(right, ct, false);
-    rvalue(right);
+    emit_.load(right);
     result.code.append(std::move(right.code));
-    result.code.emit(compareOpcode(op, familyOf(ct->kind)));
+    result.code.emit(emit_.compareOpcode(op, familyOf(ct->kind)));
     return result;
 }
 
@@ -498,7 +410,7 @@ Operand ScriptParser::logical(int op, Operand left, Operand right) {
         return o.constant.u != 0;
     };
     auto toBool = [&](Operand &o) {
-        rvalue(o);
+        emit_.load(o);
         TypeKind k = o.kind();
         o.code.emit(isFloatingKind(k) ? OP_TOBOOL_D : (k == TypeKind::Pointer || k == TypeKind::Array) ? OP_TOBOOL_P
                                                                                                         : OP_TOBOOL_I);
@@ -517,7 +429,7 @@ Operand ScriptParser::logical(int op, Operand left, Operand right) {
     result.type = basic(TypeKind::Int);
     result.form = OperandForm::Value;
     bool leftDouble = isFloatingKind(left.kind());
-    rvalue(left);
+    emit_.load(left);
     result.code.append(std::move(left.code));
     int32_t jump = result.code.emitJump(isAnd ? (leftDouble ? OP_JZD : OP_JZ) : (leftDouble ? OP_JNZD : OP_JNZ));
     toBool(right);
@@ -556,18 +468,18 @@ Operand ScriptParser::conditionalOp(Operand cond, Operand whenTrue, Operand when
     result.type = common;
     result.form = OperandForm::Value;
     bool isDouble = isFloatingKind(cond.kind());
-    rvalue(cond);
+    emit_.load(cond);
     result.code.append(std::move(cond.code));
     int32_t toFalse = result.code.emitJump(isDouble ? OP_JZD : OP_JZ);
     if (common && common->kind != TypeKind::Void)
         convert(whenTrue, common, false);
-    rvalue(whenTrue);
+    emit_.load(whenTrue);
     result.code.append(std::move(whenTrue.code));
     int32_t toEnd = result.code.emitJump(OP_JUMP);
     result.code.patchJumpTo(toFalse, result.code.size());
     if (common && common->kind != TypeKind::Void)
         convert(whenFalse, common, false);
-    rvalue(whenFalse);
+    emit_.load(whenFalse);
     result.code.append(std::move(whenFalse.code));
     result.code.patchJumpTo(toEnd, result.code.size());
     return result;

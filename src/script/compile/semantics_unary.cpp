@@ -60,7 +60,7 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
             }
             return c;
         }
-        rvalue(operand);
+        emit_.load(operand);
         if (op == '-')
             operand.code.emit(isFloatingKind(k) ? OP_NEG_D : OP_NEG_I);
         operand.type = rt;
@@ -81,7 +81,7 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
         TypeNode *rt = (k == TypeKind::Long || k == TypeKind::ULong || k == TypeKind::LongLong)
                            ? basic(TypeKind::ULong)
                            : basic(TypeKind::UInt);
-        rvalue(operand);
+        emit_.load(operand);
         operand.code.emit(OP_COMPL);
         operand.type = rt;
         operand.symbol = nullptr;
@@ -99,7 +99,7 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
                                           : operand.constant.u == 0;
             return makeIntConstant(zero ? 1 : 0);
         }
-        rvalue(operand);
+        emit_.load(operand);
         operand.code.emit(isFloatingKind(k) ? OP_LNOT_D : pointer ? OP_LNOT_P : OP_LNOT_I);
         operand.type = basic(TypeKind::Int);
         operand.symbol = nullptr;
@@ -118,7 +118,7 @@ Operand ScriptParser::addressOf(Operand operand) {
         // The address of a function is the function value itself.
         Operand result = std::move(operand);
         TypeNode *fnType = result.type;
-        rvalue(result);
+        emit_.load(result);
         result.type = context_.types.pointerTo(fnType, !context_.preprocessor.pointersSafeByDefault());
         return result;
     }
@@ -134,7 +134,7 @@ Operand ScriptParser::addressOf(Operand operand) {
     std::optional<Value> known = operand.knownAddress;
     bool local = operand.symbol && !isGlobalSymbol(operand.symbol) && objectType &&
                  objectType->kind != TypeKind::Pointer && objectType->kind != TypeKind::Array;
-    address(operand);
+    emit_.address(operand);
     Operand result = std::move(operand);
     result.form = OperandForm::Value;
     result.symbol = nullptr;
@@ -158,7 +158,7 @@ Operand ScriptParser::dereference(Operand operand) {
     std::optional<Value> known = operand.knownAddress;
     if (operand.isConstant())
         known = operand.constant;
-    rvalue(operand);
+    emit_.load(operand);
     if (isFunctionKind(target->kind)) {
         // `*fp` designates the function the pointer holds: its value stays the function value.
         operand.type = target;
@@ -171,7 +171,7 @@ Operand ScriptParser::dereference(Operand operand) {
     return operand;
 }
 
-bool ScriptParser::checkModifiable(Operand &target, const char *) {
+bool ScriptParser::checkModifiable(Operand &target) {
     if (!target.isLvalue() || !target.type || isReadOnly(target.type) || target.type->kind == TypeKind::Array ||
         isFunctionKind(target.type->kind)) {
         error("Illegal assignment operation");
@@ -183,7 +183,7 @@ bool ScriptParser::checkModifiable(Operand &target, const char *) {
 Operand ScriptParser::assign(int op, Operand target, Operand value) {
     if (target.form == OperandForm::None || value.form == OperandForm::None)
         return makeError();
-    if (!checkModifiable(target, nullptr))
+    if (!checkModifiable(target))
         return makeError();
     if (!value.type || value.type->kind == TypeKind::Void) {
         error("Invalid assignment");
@@ -197,7 +197,7 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
         }
         if (!convert(value, target.type, false, true))
             return makeError();
-        storeToOperand(target, value, result);
+        emit_.store(target, value, result);
         return result;
     }
     int base = baseOperator(op);
@@ -208,12 +208,12 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
             return makeError();
         if (!convert(combined, target.type, false, true))
             return makeError();
-        storeToOperand(target, combined, result);
+        emit_.store(target, combined, result);
         return result;
     }
     // Indirect target: its address is computed once and kept below the old value.
     TypeNode *targetType = target.type;
-    address(target);
+    emit_.address(target);
     Operand current;
     current.form = OperandForm::Indirect;
     current.type = targetType;
@@ -222,13 +222,13 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
         return makeError();
     if (!convert(combined, targetType, false, true))
         return makeError();
-    rvalue(combined);
+    emit_.load(combined);
     result.type = targetType;
     result.form = OperandForm::Value;
     result.code.append(std::move(target.code));
     result.code.emit(OP_DUP, 1);
     result.code.append(std::move(combined.code));
-    result.code.emit(storeIndirectOpcode(targetType));
+    result.code.emit(emit_.storeIndirectOpcode(targetType));
     return result;
 }
 
@@ -273,29 +273,29 @@ Operand ScriptParser::incDec(Operand target, bool increment, bool prefix) {
     if (target.form == OperandForm::Variable) {
         bool global = isGlobalSymbol(target.symbol);
         int32_t cell = target.symbol->storage;
-        c.emit(loadOpcode(t, global), cell);
+        c.emit(emit_.loadOpcode(t, global), cell);
         if (!prefix) {
             c.emit(OP_BUMP, 1);
-            c.emit(loadOpcode(t, global), cell);
+            c.emit(emit_.loadOpcode(t, global), cell);
         }
         c.emit(step.op).k = step.k;
-        c.emit(storeOpcode(t, global), cell);
+        c.emit(emit_.storeOpcode(t, global), cell);
         if (!prefix)
             c.emit(OP_BUMP, -1);
         return result;
     }
-    address(target);
+    emit_.address(target);
     c.append(std::move(target.code));
     c.emit(OP_DUP, 1);
-    c.emit(loadIndirectOpcode(t));
+    c.emit(emit_.loadIndirectOpcode(t));
     if (!prefix) {
         // [address, old] -> [old, address, old + 1] -> store -> [old]
         c.emit(OP_SWAP);
         c.emit(OP_DUP, 1);
-        c.emit(loadIndirectOpcode(t));
+        c.emit(emit_.loadIndirectOpcode(t));
     }
     c.emit(step.op).k = step.k;
-    c.emit(storeIndirectOpcode(t));
+    c.emit(emit_.storeIndirectOpcode(t));
     if (!prefix)
         c.emit(OP_BUMP, -1);
     return result;

@@ -159,9 +159,7 @@ Step readFloating(Scanner &s, int64_t width, double &value) {
             text += exponent;
     }
     in.back(c);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (ec != std::errc())
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
         value = std::strtod(text.c_str(), nullptr);
     return Step::Ok;
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-// Character classes and small scanners shared by the preprocessor's parts.
+// Character classes and small scanners shared by the preprocessor's parts and the lexer.
 namespace tessary::text_scan {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }

@@ -82,4 +82,14 @@ struct ScriptFunction {
 // Function descriptor cells: a script function's first word is zero, a builtin's is not.
 constexpr uint32_t kFunctionCellMagic = 0x434E5546u;
 
+// The descriptor cell a function value points at, for the function `id` of the function table.
+inline Value functionDescriptor(int32_t id, bool builtin) {
+    Value descriptor{};
+    descriptor.w[0] = builtin ? uint32_t(id) + 1 : 0;
+    descriptor.w[1] = uint32_t(id);
+    descriptor.w[2] = kFunctionCellMagic;
+    descriptor.w[3] = uint32_t(id) ^ kFunctionCellMagic;
+    return descriptor;
+}
+
 } // namespace tessary

@@ -76,8 +76,8 @@ struct CallFrame {
     static constexpr int kAggregateBaseWord = 3;
     // How far CALL moves the stack register up from the argument count, and how far RETURN moves it
     // down from FrameBase (onto the callee's slot, which then holds the result).
-    static constexpr int kCallStep = kArgumentCount * -1;
-    static constexpr int kReturnStep = kCallee * -1;
+    static constexpr int kCallStep = -kArgumentCount;
+    static constexpr int kReturnStep = -kCallee;
     // The lowest FrameBase index an active call can have.
     static constexpr uint32_t kLowestFrameBase = uint32_t(kReturnStep);
 };

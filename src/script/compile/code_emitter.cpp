@@ -1,9 +1,7 @@
-// Turning operands into instructions: loads, stores and addresses by type and segment.
-#include "script/compile/parser.h"
+#include "script/compile/code_emitter.h"
 
-#include "script/compile/compile_context.h"
-
-#include <cstring>
+#include "script/compile/token.h"
+#include "script/vm/global_cells.h"
 
 namespace tessary {
 
@@ -60,84 +58,128 @@ int storeIndex(const TypeNode *t) {
 
 } // namespace
 
-bool ScriptParser::isGlobalSymbol(const Symbol *s) const {
+OperationFamily familyOf(TypeKind k) {
+    if (isFloatingKind(k))
+        return OperationFamily::Double;
+    if (k == TypeKind::UInt || k == TypeKind::ULong)
+        return OperationFamily::Unsigned;
+    return OperationFamily::Signed;
+}
+
+bool isGlobalSymbol(const Symbol *s) {
     return s->level <= 1 || s->storageClass == StorageClass::Static || s->atAddress;
 }
 
-uint16_t ScriptParser::loadOpcode(TypeNode *t, bool global) const {
+uint16_t CodeEmitter::loadOpcode(const TypeNode *t, bool global) const {
     return uint16_t((global ? OP_LDG_I8 : OP_LDL_I8) + loadIndex(t));
 }
 
-uint16_t ScriptParser::storeOpcode(TypeNode *t, bool global) const {
+uint16_t CodeEmitter::storeOpcode(const TypeNode *t, bool global) const {
     return uint16_t((global ? OP_STG_8 : OP_STL_8) + storeIndex(t));
 }
 
-uint16_t ScriptParser::loadIndirectOpcode(TypeNode *t) const {
+uint16_t CodeEmitter::loadIndirectOpcode(const TypeNode *t) const {
     static const uint16_t ops[] = {OP_LDI_I8, OP_LDI_U8, OP_LDI_I16, OP_LDI_U16, OP_LDI_32,
                                    OP_LDI_F32, OP_LDI_F64, OP_LDI_SP, OP_LDI_UP};
     return ops[loadIndex(t)];
 }
 
-uint16_t ScriptParser::storeIndirectOpcode(TypeNode *t) const {
+uint16_t CodeEmitter::storeIndirectOpcode(const TypeNode *t) const {
     static const uint16_t ops[] = {OP_STI_8, OP_STI_16, OP_STI_32, OP_STI_F32, OP_STI_F64, OP_STI_SP};
     if (t && t->kind == TypeKind::Pointer && (t->flags & kTypeUnsafe))
         return OP_STI_UP;
     return ops[storeIndex(t)];
 }
 
-Value ScriptParser::functionValue(const Symbol *s) const {
+Value functionValue(const Symbol *s) {
     uint32_t address = s->storage >= 0 ? GlobalCells::addressOf(s->storage) : 0;
     return pointerValue(address, address, address ? address + 16 : 0);
 }
 
-Operand ScriptParser::makeConstant(TypeNode *type, const Value &v) {
-    Operand op;
-    op.form = OperandForm::Constant;
-    op.type = type;
-    op.constant = v;
-    return op;
+uint16_t CodeEmitter::arithmeticOpcode(int op, OperationFamily f) const {
+    uint16_t code = OP_NOP;
+    const bool u = f == OperationFamily::Unsigned;
+    switch (op) {
+    case '+':
+        code = f == OperationFamily::Double ? OP_ADD_D : OP_ADD_I;
+        break;
+    case '-':
+        code = f == OperationFamily::Double ? OP_SUB_D : OP_SUB_I;
+        break;
+    case '*':
+        code = f == OperationFamily::Double ? OP_MUL_D : OP_MUL_I;
+        break;
+    case '/':
+        code = f == OperationFamily::Double ? OP_DIV_D : u ? OP_DIV_U : OP_DIV_I;
+        break;
+    case '%':
+        code = u ? OP_MOD_U : OP_MOD_I;
+        break;
+    case '&':
+        code = OP_AND;
+        break;
+    case '|':
+        code = OP_OR;
+        break;
+    case '^':
+        code = OP_XOR;
+        break;
+    case TokShiftLeft:
+        code = OP_SHL;
+        break;
+    case TokShiftRight:
+        code = u ? OP_SHR_U : OP_SHR_I;
+        break;
+    }
+    return code;
 }
 
-Operand ScriptParser::makeIntConstant(int32_t v, TypeKind kind) { return makeConstant(basic(kind), intValue(v)); }
-
-Operand ScriptParser::makeError() {
-    Operand op;
-    op.form = OperandForm::None;
-    op.type = basic(TypeKind::Int);
-    return op;
+uint16_t CodeEmitter::compareOpcode(int op, OperationFamily f) const {
+    struct Row {
+        uint16_t s, u, d;
+    };
+    Row row{};
+    switch (op) {
+    case '<':
+        row = {OP_LT_I, OP_LT_U, OP_LT_D};
+        break;
+    case TokLessEqual:
+        row = {OP_LE_I, OP_LE_U, OP_LE_D};
+        break;
+    case '>':
+        row = {OP_GT_I, OP_GT_U, OP_GT_D};
+        break;
+    case TokGreaterEqual:
+        row = {OP_GE_I, OP_GE_U, OP_GE_D};
+        break;
+    case TokEqual:
+        row = {OP_EQ_I, OP_EQ_I, OP_EQ_D};
+        break;
+    default:
+        row = {OP_NE_I, OP_NE_I, OP_NE_D};
+        break;
+    }
+    return f == OperationFamily::Double ? row.d : f == OperationFamily::Unsigned ? row.u : row.s;
 }
 
-Operand ScriptParser::variableOperand(Symbol *s) {
-    Operand op;
-    op.symbol = s;
-    op.type = s->type;
-    if (!s->hasStorage) {
-        // Declared, but its storage waits for the end of its own initialiser.
-        error("Illegal use of reference variable: " + s->name);
-        return makeError();
+uint16_t CodeEmitter::pointerCompareOpcode(int op) const {
+    switch (op) {
+    case '<':
+        return OP_LT_P;
+    case TokLessEqual:
+        return OP_LE_P;
+    case '>':
+        return OP_GT_P;
+    case TokGreaterEqual:
+        return OP_GE_P;
+    case TokEqual:
+        return OP_EQ_P;
+    default:
+        return OP_NE_P;
     }
-    bool global = isGlobalSymbol(s);
-    bool aggregate = s->type && isAggregateKind(s->type->kind);
-    if (s->atAddress && !aggregate) {
-        // The cell holds the object's address: every access goes through it.
-        op.form = OperandForm::Indirect;
-        op.code.emit(global ? OP_LDG_AT : OP_LDL_AT, s->storage);
-        return op;
-    }
-    op.form = OperandForm::Variable;
-    // For an lvalue the known address is the object's; a file-scope aggregate's value is that address too.
-    if (global && !s->atAddress && s->storage >= 0) {
-        if (aggregate) {
-            op.knownAddress = context_.globals[s->storage];
-        } else {
-            uint32_t a = GlobalCells::addressOf(s->storage);
-            op.knownAddress = pointerValue(a, a, a + typeSize(s->type));
-        }
-    }
-    return op;
 }
 
-void ScriptParser::rvalue(Operand &op) {
+void CodeEmitter::load(Operand &op) const {
     // A scalar read from memory has no compile-time value, whatever its address.
     if ((op.form == OperandForm::Variable || op.form == OperandForm::Indirect) &&
         !(op.type && isAggregateKind(op.type->kind)))
@@ -165,7 +207,7 @@ void ScriptParser::rvalue(Operand &op) {
     op.form = OperandForm::Value;
 }
 
-bool ScriptParser::address(Operand &op) {
+bool CodeEmitter::address(Operand &op) const {
     if (op.form == OperandForm::Indirect)
         return true;
     if (op.form != OperandForm::Variable)
@@ -179,12 +221,12 @@ bool ScriptParser::address(Operand &op) {
     return true;
 }
 
-void ScriptParser::storeToOperand(Operand &target, Operand &value, Operand &result) {
+void CodeEmitter::store(Operand &target, Operand &value, Operand &result) const {
     // `value` is already converted to the target's type and holds its code.
     result.type = target.type;
     result.form = OperandForm::Value;
     if (target.form == OperandForm::Variable && !isAggregateKind(target.type->kind)) {
-        rvalue(value);
+        load(value);
         result.code.append(std::move(value.code));
         result.code.emit(storeOpcode(target.type, isGlobalSymbol(target.symbol)), target.symbol->storage);
         return;
@@ -192,38 +234,12 @@ void ScriptParser::storeToOperand(Operand &target, Operand &value, Operand &resu
     address(target);
     result.code.append(std::move(target.code));
     result.code.emit(OP_BUMP, 1);
-    rvalue(value);
+    load(value);
     result.code.append(std::move(value.code));
     if (isAggregateKind(target.type->kind))
         result.code.emit(OP_COPYSTRUCT, int32_t(typeSize(target.type)));
     else
         result.code.emit(storeIndirectOpcode(target.type));
-}
-
-bool ScriptParser::isNullConstant(const Operand &op) const {
-    return op.form == OperandForm::Constant && op.type && isIntegerKind(op.type->kind) && op.constant.i == 0;
-}
-
-uint32_t ScriptParser::allocateString(const std::string &bytes, bool intern) {
-    uint32_t size = uint32_t(bytes.size() + 1);
-    if (intern) {
-        auto found = context_.internedStrings.find(bytes);
-        if (found != context_.internedStrings.end())
-            return found->second;
-        uint32_t address = context_.items.allocate(size, MemoryItemTable::kPermanent, "string", line());
-        if (address) {
-            std::memcpy(context_.memory.raw(address), bytes.data(), bytes.size());
-            context_.internedStrings.emplace(bytes, address);
-        }
-        return address;
-    }
-    uint8_t tag = function_ ? MemoryItemTable::kCodeOwned : MemoryItemTable::kUnitTemporary;
-    uint32_t address = context_.items.allocate(size, tag, "string", line());
-    if (address) {
-        std::memcpy(context_.memory.raw(address), bytes.data(), bytes.size());
-        frame_.ownedItems.push_back(address);
-    }
-    return address;
 }
 
 } // namespace tessary
