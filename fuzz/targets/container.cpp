@@ -19,8 +19,8 @@ public:
     ResourceArchive &resourceArchive() override { return archive; }
     LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset) override {
         GameFileContents contents;
-        if (readGameFileContents(stream, baseOffset, contents)) return LoadResult::success();
-        return LoadResult::failure(SDL_GetError());
+        if (!readGameFileContents(stream, baseOffset, contents)) return LoadResult::failure("damaged game file");
+        return LoadResult::success();
     }
     void enterGameMode() override {}
 
