@@ -268,7 +268,9 @@ void ActorModel::screenResized(ActorSerial axis, int width, int height) {
     Actor *a = actor(axis);
     // While a game runs, scrolling places the world root every frame.
     if (!a || services_->gameMode()) return;
-    setPosition(*a, double(width / 2), double(height / 2));
+    // Whole pixels: the world root sits at the middle of the screen, rounded down.
+    int32_t half[2] = {width / 2, height / 2};
+    setPosition(*a, double(half[0]), double(half[1]));
 }
 
 ActorSerial ActorModel::createCopy(ActorSerial modelSerial) {
