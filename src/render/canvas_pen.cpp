@@ -36,7 +36,7 @@ int32_t clampChannel(int32_t value) { return std::clamp(value, 0, 255); }
 uint32_t alphaFor(double transparency) {
     if (!(transparency > 0)) transparency = 0;  // NaN too
     if (transparency > 1) transparency = 1;
-    return uint32_t(255 - int32_t(transparency * 255));
+    return uint32_t(255 - transparency * 255);
 }
 
 uint32_t colorOf(int32_t red, int32_t green, int32_t blue, double transparency) {
