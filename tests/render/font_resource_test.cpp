@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "font_test_support.h"
+#include "render/sprite_node.h"
 #include "sprite_test_support.h"
 
 namespace tessary {
@@ -96,6 +97,39 @@ TEST(FontResource, TheArchiveLoadsFontsByNameAndKind) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->glyphIndex('C', false), 2);
     EXPECT_EQ(loaded->archive.findSprite(RtString("font")), font);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// Glyphs cut from a grid by the encoder come back with their pixels, advances and line height.
+TEST(FontResource, GridFontsRoundTripThroughTheEncoder) {
+    RgbaImage sheet(8, 6);
+    for (int32_t y = 0; y < 6; ++y) {
+        sheet.set(0, y, 255, 0, 0);   // 'I': one column
+        sheet.set(4, y, 0, 255, 0);   // 'L': an L shape
+    }
+    for (int32_t x = 4; x < 7; ++x) sheet.set(x, 5, 0, 255, 0);
+    FontSource source;
+    source.name = RtString("grid");
+    source.lineHeight = 7;
+    ASSERT_TRUE(glyphsFromGrid(sheet, FontGrid{4, 6, 1, true}, {'I', 'L'}, source.glyphs));
+    auto font = test::readFont(fontPayload(source, test::fontOptions()));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->findAction("NONE"), nullptr);
+    EXPECT_EQ(font->lineHeight(), 7);
+    SpriteFrame *l = font->glyph('L', false);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->width, 3);
+    EXPECT_EQ(l->height, 6);
+    EXPECT_EQ(font->advance('L'), 4);
+    EXPECT_EQ(font->advance('I'), 2);
+    EXPECT_TRUE(framePointTest(*l, 0, 0));
+    EXPECT_TRUE(framePointTest(*l, 2, 5));
+    EXPECT_FALSE(framePointTest(*l, 2, 4));
 }
 
 }  // namespace
