@@ -201,6 +201,7 @@ TEST(CanvasPixels, RecordsRoundTripAndDamagedOnesAreRefused) {
         refused(std::vector<uint8_t>(record.begin(), record.begin() + ptrdiff_t(cut)), "truncated");
     auto patched = [&](size_t at, uint32_t value) {
         std::vector<uint8_t> bytes = record;
+        if (bytes.size() < at + 4) return bytes;
         for (int k = 0; k < 4; ++k) bytes[at + size_t(k)] = uint8_t(value >> (8 * k));
         return bytes;
     };
