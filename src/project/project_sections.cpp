@@ -3,6 +3,7 @@
 
 #include "project/actor_variables_section.h"
 #include "project/files_section.h"
+#include "project/fonts_section.h"
 #include "project/format_section.h"
 #include "project/global_code_section.h"
 #include "project/images_section.h"
@@ -24,12 +25,13 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const RegionsSection regions;
     static const GlobalCodeSection globalCode;
     static const ImagesSection images;
+    static const FontsSection fonts;
     static const ResourcesSection resources;
     static const FilesSection files;
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
         &format, &settings, &variables, &actorVariables, &timers, &regions,
-        &globalCode, &images, &resources, &files, &records,
+        &globalCode, &images, &fonts, &resources, &files, &records,
     };
     return sections;
 }
