@@ -61,6 +61,18 @@ bool CanvasPixels::read(SDL_RWops *stream) {
     return true;
 }
 
+bool CanvasPixels::assign(uint32_t newFlags, int64_t width, int64_t height, std::vector<uint32_t> values) {
+    if (width > INT32_MAX || height > INT32_MAX || !sensibleSize(width, height) ||
+        uint64_t(width) * uint64_t(height) != values.size())
+        return false;
+    flags = newFlags;
+    width_ = int32_t(width);
+    height_ = int32_t(height);
+    pixels_ = std::move(values);
+    saved_.reset();
+    return true;
+}
+
 void CanvasPixels::fill(uint32_t value) { std::fill(pixels_.begin(), pixels_.end(), value); }
 
 void CanvasPixels::resize(int32_t width, int32_t height) {

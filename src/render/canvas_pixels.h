@@ -31,6 +31,9 @@ public:
     // The stream's own pixel record decides the size; nothing is allocated that the stored bytes
     // cannot fill, and the stream must hold every stored byte. False leaves the pixels unchanged.
     [[nodiscard]] bool read(SDL_RWops *stream);
+    // Takes pixels already read (an actor record's); false, changing nothing, unless there are
+    // exactly width x height of them within the size limit.
+    [[nodiscard]] bool assign(uint32_t newFlags, int64_t width, int64_t height, std::vector<uint32_t> values);
 
     bool alpha() const { return (flags & kFlagAlpha) != 0; }
     int32_t width() const { return width_; }

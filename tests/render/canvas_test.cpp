@@ -209,6 +209,13 @@ TEST(CanvasPixels, RecordsRoundTripAndDamagedOnesAreRefused) {
     refused(patched(4, 0x10000u), "size past the limit");
     refused(patched(4, 31), "width that the pixels do not fill");
     refused(patched(12, 0x7FFFFFFFu), "stored size past the stream");
+    // Pixels read elsewhere are taken only when they fill the size they claim.
+    CanvasPixels taken(2, 2, false);
+    EXPECT_FALSE(taken.assign(1, 30, 21, values));
+    EXPECT_FALSE(taken.assign(1, int64_t(1) << 40, 0, {}));
+    EXPECT_TRUE(taken.assign(1, 30, 20, values));
+    EXPECT_EQ(taken.at(29, 19), values.back());
+
     std::vector<uint8_t> garbage = record;
     for (size_t i = 16; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37);
     refused(garbage, "corrupt data");

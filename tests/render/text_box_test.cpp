@@ -6,7 +6,7 @@
 #include "font_test_support.h"
 #include "render/image_tree.h"
 #include "render/sprite_node.h"
-#include "render/text_object.h"
+#include "render/text_display.h"
 #include "tree_test_support.h"
 
 namespace tessary {
@@ -103,12 +103,12 @@ TEST(TextBox, ACloneHasTheSameLinesAndNoOwner) {
     EXPECT_FALSE(clone->line(0).glyphs[0]->hitTestable());
 }
 
-TEST(TextObject, SplitsLinesAlignsAndCentresOnItsOwner) {
+TEST(TextDisplay, SplitsLinesAlignsAndCentresOnItsOwner) {
     TextScene scene;
     TreeNode *ownerNode = scene.tree().add(nullptr, std::make_unique<TreeNode>());
     TextOwner owner{nullptr, ownerNode, 100, 40};
     {
-        TextObject text(scene.tree(), *scene.screen.engine.archive(), RtString("AB\nC"), RtString("font"),
+        TextDisplay text(scene.tree(), *scene.screen.engine.archive(), RtString("AB\nC"), RtString("font"),
                         TextPlacement{3, 255, 0, 0, -2, -2}, owner);
         ASSERT_TRUE(text.valid());
         TextBoxNode *box = text.box();
@@ -127,20 +127,20 @@ TEST(TextObject, SplitsLinesAlignsAndCentresOnItsOwner) {
     EXPECT_EQ(scene.font->useCount, 0);
     EXPECT_TRUE(ownerNode->children().empty());
 
-    TextObject single(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
+    TextDisplay single(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
                       TextPlacement{3, 255, 255, 255, 5, 6}, owner);
     EXPECT_EQ(single.box()->alignment(), AlignCentre);
     EXPECT_EQ(single.box()->localX(), 5);
 
-    TextObject missing(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("nofont"),
+    TextDisplay missing(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("nofont"),
                        TextPlacement{}, owner);
     EXPECT_FALSE(missing.valid());
 }
 
-TEST(TextObject, SurvivesItsBoxGoingWithTheOwnersNode) {
+TEST(TextDisplay, SurvivesItsBoxGoingWithTheOwnersNode) {
     TextScene scene;
     TreeNode *ownerNode = scene.tree().add(nullptr, std::make_unique<TreeNode>());
-    auto text = std::make_unique<TextObject>(scene.tree(), *scene.screen.engine.archive(), RtString("ABC"),
+    auto text = std::make_unique<TextDisplay>(scene.tree(), *scene.screen.engine.archive(), RtString("ABC"),
                                              RtString("font"), TextPlacement{}, TextOwner{nullptr, ownerNode, 0, 0});
     scene.tree().removeNode(ownerNode);
     EXPECT_EQ(text->box(), nullptr);
@@ -148,9 +148,9 @@ TEST(TextObject, SurvivesItsBoxGoingWithTheOwnersNode) {
     EXPECT_EQ(scene.font->useCount, 0);
 }
 
-TEST(TextObject, GlyphsAreDrawnInTheTextColour) {
+TEST(TextDisplay, GlyphsAreDrawnInTheTextColour) {
     TextScene scene;
-    TextObject text(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
+    TextDisplay text(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
                     TextPlacement{0, 0, 255, 0, 10, 10}, TextOwner{});
     scene.screen.frame();
     SDL_Surface *s = scene.screen.surface.get();
@@ -164,7 +164,7 @@ TEST(TextObject, GlyphsAreDrawnInTheTextColour) {
     EXPECT_NE(test::pixelAt(s, 15, 12), 0u);
 }
 
-TEST(TextObject, MeasuresTheWidestLineByTheLineCount) {
+TEST(TextDisplay, MeasuresTheWidestLineByTheLineCount) {
     TextScene scene;
     TextSize size = measureText(*scene.screen.engine.archive(), RtString("font"), RtString("AB\nABC\n"));
     EXPECT_EQ(size.width, 21);

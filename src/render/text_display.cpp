@@ -1,4 +1,4 @@
-#include "render/text_object.h"
+#include "render/text_display.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,7 +47,7 @@ int32_t nextId() {
 
 }  // namespace
 
-TextObject::TextObject(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
+TextDisplay::TextDisplay(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
                        const TextPlacement &placement, const TextOwner &owner)
     : tree_(tree), font_(archive.findFont(fontName)) {
     if (!font_) return;
@@ -70,13 +70,13 @@ TextObject::TextObject(ImageTree &tree, ResourceArchive &archive, const RtString
     if (box_) ++font_->useCount;
 }
 
-TextBoxNode *TextObject::box() const {
+TextBoxNode *TextDisplay::box() const {
     TreeNode *node = tree_.findById(id_);
     return node == box_ ? box_ : nullptr;
 }
 
 // The box may already be gone with its parent node; the id lookup tells.
-TextObject::~TextObject() {
+TextDisplay::~TextDisplay() {
     if (!box_) return;
     --font_->useCount;
     if (TreeNode *node = tree_.findById(id_); node && node == box_) tree_.removeNode(node);

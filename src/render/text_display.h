@@ -30,14 +30,14 @@ struct TextOwner {
     int32_t width = 0, height = 0;
 };
 
-class TextObject {
+class TextDisplay {
 public:
     // Null text box when the archive has no font of that name.
-    TextObject(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
+    TextDisplay(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
                const TextPlacement &placement, const TextOwner &owner);
-    ~TextObject();
-    TextObject(const TextObject &) = delete;
-    TextObject &operator=(const TextObject &) = delete;
+    ~TextDisplay();
+    TextDisplay(const TextDisplay &) = delete;
+    TextDisplay &operator=(const TextDisplay &) = delete;
 
     bool valid() const { return box_ != nullptr; }
     TextBoxNode *box() const;
