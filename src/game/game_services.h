@@ -3,6 +3,8 @@
 // lookups, the loaded game's tables, the modes and the frame clock. The shell's GameRuntime is the
 // one implementation; the layers never include the shell.
 
+#include <SDL/SDL.h>
+
 #include <cstdint>
 
 #include "data/game_file_format.h"
@@ -16,6 +18,7 @@
 
 namespace tessary {
 
+class GameControl;
 class GameScriptSystem;
 class SoundSystem;
 // The actor timers (actors/timer_scheduler.h): the runtime keeps them and checks them while it waits for events.
@@ -45,6 +48,8 @@ public:
     virtual const KeyedTable<RtString, GameVariableRecord> &gameVariables() const = 0;
     virtual const KeyedTable<RtString, TimerRecord> &timers() const = 0;
     virtual TimerScheduler &timerScheduler() = 0;
+    // The game file's stream, kept while a container game runs so records can be read on demand.
+    virtual SDL_RWops *gameStream() const = 0;
     virtual int32_t nextDepth() const = 0;
     virtual void setNextDepth(int32_t depth) = 0;
 
@@ -67,6 +72,8 @@ public:
     // The other game layers.
     virtual GameScriptSystem &scriptSystem() = 0;
     virtual SoundSystem &soundSystem() = 0;
+    // Saved variables, game switching, exit and opening addresses.
+    virtual GameControl &gameControl() = 0;
 };
 
 }  // namespace tessary

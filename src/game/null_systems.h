@@ -4,6 +4,7 @@
 // only what they watch.
 
 #include "game/actor_system.h"
+#include "game/game_control.h"
 #include "game/script_system.h"
 #include "game/sound_system.h"
 
@@ -71,21 +72,45 @@ public:
     void declareGameVariable(const GameVariableRecord &) override {}
     void removeGameVariable(const RtString &) override {}
     void resetGameVariables() override {}
+    std::span<uint8_t> gameVariableStorage(const RtString &) override { return {}; }
     bool readScriptRecord(GuardedReadStream &in, uint32_t) override {
         in.fail("Script records cannot be read");
         return false;
     }
     void compileScripts(bool) override {}
     void destroyScripts() override {}
+    ActorRecordMemory &actorRecordMemory() override { return recordMemory_; }
+
+private:
+    HeapActorRecordMemory recordMemory_;
 };
 
 class NullSoundSystem : public SoundSystem {
 public:
+    void attach(GameServices &) override {}
     bool openDevice(const GameSettings &) override { return false; }
     void closeDevice() override {}
+    bool deviceOpen() const override { return false; }
     void pauseAll(bool) override {}
     void resetChannels() override {}
     void freeSoundsAndMusic() override {}
+    int playSound(const RtString &, int, int, int) override { return kNoChannel; }
+    int playMusic(const RtString &, int, int, int) override { return 0; }
+    void stopSound(int) override {}
+    void setVolume(int, double) override {}
+    void setPan(int, double) override {}
+    int musicVolume() const override { return kFullVolume; }
+    void setMusicVolume(int) override {}
+};
+
+// A player that keeps nothing, switches nowhere and opens nothing.
+class NullGameControl : public GameControl {
+public:
+    void saveVars(const RtString &, const RtString &) override {}
+    void loadVars(const RtString &, const RtString &) override {}
+    int loadGame(const char *) override { return 0; }
+    int exitGame() override { return 0; }
+    void openUrl(const char *) override {}
 };
 
 }  // namespace tessary

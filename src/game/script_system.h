@@ -3,11 +3,13 @@
 // NullScriptSystem (game/null_systems.h).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/game_file_format.h"
 #include "data/guarded_read_stream.h"
 #include "data/rt_string.h"
+#include "game/script_actor_record.h"
 
 namespace tessary {
 
@@ -27,6 +29,9 @@ public:
     virtual void removeGameVariable(const RtString &name) = 0;
     // Zeroes every game variable's storage (game mode starts).
     virtual void resetGameVariables() = 0;
+    // The bytes scripts see as the declared game variable's value (saved and loaded by name);
+    // empty when no variable of that name is declared.
+    virtual std::span<uint8_t> gameVariableStorage(const RtString &name) = 0;
     // A whole script record of the sequential layout, registered under its name; a failure marks
     // `in` failed with its reason.
     virtual bool readScriptRecord(GuardedReadStream &in, uint32_t formatVersion) = 0;
@@ -34,6 +39,8 @@ public:
     // second pass) only those that failed, with their stored lists.
     virtual void compileScripts(bool failedOnlyWithStoredLists) = 0;
     virtual void destroyScripts() = 0;
+    // Where actors keep their script records: script memory once scripts run.
+    virtual ActorRecordMemory &actorRecordMemory() = 0;
 };
 
 }  // namespace tessary

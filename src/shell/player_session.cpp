@@ -2,13 +2,16 @@
 
 #include <SDL/SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
+#include "actors/actor_model.h"
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
+#include "shell/game_switch.h"
 #include "sound/mixer_sound_system.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
@@ -48,13 +51,12 @@ PlayerSession::~PlayerSession() { shutdown(); }
 bool PlayerSession::openWindow() {
     // The dummy driver's default depth has no blitters, so headless runs ask for 32 bits.
     int depth = options_.headless ? 32 : 0;
-    const GameSettings &settings = runtime_->settings();
+    const GameSettings settings;
     SDL_Surface *screen = SDL_SetVideoMode(settings.width, settings.height, depth, SDL_RESIZABLE);
     if (!screen) return false;
     SDL_ClearError();
     engine_ = std::make_unique<SpriteEngine>(screen);
-    // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
-    runtime_->setVideoDepth(depth);
+    videoDepth_ = depth;
     return true;
 }
 
@@ -66,9 +68,12 @@ bool PlayerSession::reportLoadFailure(const LoadResult &result) {
 bool PlayerSession::loadGame(const char *programPath) {
     RtString name, directory;
     splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
-    runtime_->programDirectory = directory;
+    char start[PATH_MAX];
+    RtString startDirectory(getcwd(start, sizeof start) ? start : "");
+    runtime_->programDirectory = anchorProgramDirectory(directory, startDirectory);
 
     host_ = std::make_unique<RuntimeGameHost>(*runtime_);
+    runtime_->eventRoutes().loadGameRequest = [this](const SDL_Event &) { return switchGame(*runtime_, *host_); };
     if (!options_.dataPath.empty()) {
         LoadResult loaded = loadContainerFile(options_.dataPath.c_str(), *host_);
         if (!loaded) return reportLoadFailure(loaded);
@@ -126,14 +131,18 @@ void PlayerSession::runEventLoop(InputReplay &replay) {
 }
 
 int PlayerSession::run(const char *programPath, InputReplay &replay) {
-    RuntimeSystems systems;
-    systems.sounds = std::make_unique<MixerSoundSystem>();
-    runtime_ = std::make_unique<GameRuntime>(std::move(systems));
-    publishGameRuntime(runtime_.get());
+    // The window and its engine come first: the runtime's world root is a node of the engine's tree.
     if (!openWindow()) {
         shutdown();
         return kExitNoVideoMode;
     }
+    RuntimeSystems systems;
+    systems.actors = std::make_unique<ActorModel>();
+    systems.sounds = std::make_unique<MixerSoundSystem>();
+    runtime_ = std::make_unique<GameRuntime>(std::move(systems));
+    publishGameRuntime(runtime_.get());
+    // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
+    runtime_->setVideoDepth(videoDepth_);
     if (!loadGame(programPath)) {
         shutdown();
         return 0;

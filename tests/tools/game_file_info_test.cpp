@@ -10,6 +10,7 @@
 #include "authoring/container_writer.h"
 #include "authoring/event_set_writer.h"
 #include "authoring/game_file_writer.h"
+#include "authoring/stored_actor_writer.h"
 
 namespace tessary {
 namespace {
@@ -178,12 +179,107 @@ TEST_F(GameFileInfo, EventSetsAreListedByEventAndAction) {
         EXPECT_EQ(sets[1]["events"], nlohmann::json::array());
         EXPECT_TRUE(sets[2].contains("error"));
     }
+
+    // Inside a container the index positions are absolute; the sets read the same.
+    ContainerDescription container;
+    container.programImage = std::vector<uint8_t>(100, 'P');
+    container.tableNames = containerNameState(container.archive, 20);
+    GameFileDescription g = sample(20);
+    // Names in a container follow the archive's format as well.
+    g.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    ship.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    g.eventSets = {{ship.name, eventSetBytes(ship, 20)}};
+    container.gameFile = writeGameFile(g);
+    auto [status, out] = tool("info '" + write("sets.dat", writeContainer(container)) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json sets = nlohmann::json::parse(out)["gameFile"]["eventSets"];
+    ASSERT_EQ(sets.size(), 1u) << out;
+    EXPECT_EQ(sets[0]["events"].size(), 6u);
+    EXPECT_EQ(sets[0]["events"][0]["actions"], nlohmann::json({"Change Animation", "Play Music"}));
+}
+
+TEST_F(GameFileInfo, ActorsAreListedWithKindPositionParentAnimationsAndPaths) {
+    StoredActorRecord hero;
+    hero.name = RtString("Hero");
+    hero.parentName = RtString("Ship");
+    hero.originX = -5;
+    hero.originY = 7;
+    StoredAnimation walk;
+    walk.name = RtString("walk");
+    walk.imageFile = RtString("walk.png");
+    walk.frameRate = 12;
+    StoredAnimation blink;
+    blink.isSequence = true;
+    blink.name = RtString("blink");
+    blink.imageFile = RtString("walk");
+    blink.frames = {2, 0};
+    hero.animations = {walk, blink};
+    hero.initialAnimation = RtString("walk");
+    hero.pathXName = RtString("loop");
+    hero.cloneIndex = 1;
+    StoredActorRecord zone;
+    zone.name = RtString("Zone");
+    zone.kind = 5;
+    zone.width = 30;
+    zone.height = 40;
+    for (uint32_t version : {9u, 29u}) {
+        SCOPED_TRACE(version);
+        GameFileDescription g = sample(version);
+        g.actors = {{RtString("Hero.1"), writeStoredActorRecord(hero, version)},
+                    {RtString("Zone.0"), writeStoredActorRecord(zone, version)},
+                    {RtString("Broken.0"), {1, 2}}};
+        auto [status, out] = tool("info '" + write("actors.gam", writeGameFile(g)) + "'");
+        ASSERT_EQ(status, 0) << out;
+        nlohmann::json actors = nlohmann::json::parse(out)["gameFile"]["actors"];
+        ASSERT_EQ(actors.size(), 3u);
+        EXPECT_EQ(actors[0]["name"], "Hero");
+        EXPECT_EQ(actors[0]["kind"], "animated");
+        EXPECT_EQ(actors[0]["x"], -5);
+        EXPECT_EQ(actors[0]["parent"], "Ship");
+        EXPECT_EQ(actors[0]["cloneIndex"], version >= 7 ? 1 : 0);
+        EXPECT_EQ(actors[0]["animations"][0]["image"], "walk.png");
+        EXPECT_EQ(actors[0]["animations"][1]["sequenceOf"], "walk");
+        EXPECT_EQ(actors[0]["path"]["x"], "loop");
+        EXPECT_EQ(actors[1]["kind"], version >= 14 ? "filledRegion" : "animated");
+        EXPECT_EQ(actors[1].contains("width"), version >= 14);
+        EXPECT_TRUE(actors[2].contains("error"));
+    }
 }
 
 TEST_F(GameFileInfo, ADamagedGameFileIsRefused) {
     std::vector<uint8_t> bytes = writeGameFile(sample(29));
     bytes.resize(bytes.size() / 3);
     EXPECT_EQ(tool("info '" + write("cut.gam", bytes) + "'").first, 1);
+}
+
+TEST_F(GameFileInfo, NamesInTheWindowsCodePageOrUtf16BecomeUtf8) {
+    // Real games store names in Windows-1252; the tool once aborted on the first byte that is not UTF-8.
+    GameFileDescription g = sample(29);
+    g.settings.title = RtString("Caf\xE9 \x80 \x81");
+    const uint16_t smile[] = {'h', 0x263A, 0xD800, 'i', 0};
+    g.actors = {{RtString::fromWide(smile, 4), {4}}};
+    g.variables[0].name = RtString("na\xEFve");
+    auto [status, out] = tool("info '" + write("names.gam", writeGameFile(g)) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json game = nlohmann::json::parse(out)["gameFile"];
+    // An unassigned code-page byte and a lone surrogate become U+FFFD.
+    EXPECT_EQ(game["settings"]["title"], "Caf\u00E9 \u20AC \uFFFD");
+    EXPECT_EQ(game["variables"][0]["name"], "na\u00EFve");
+    EXPECT_EQ(game["indexes"]["actors"][0]["name"], "h\u263A\uFFFDi");
+}
+
+TEST_F(GameFileInfo, OnlyTheFirstUsableTimerOfANameIsShownAsUsed) {
+    GameFileDescription g = sample(29);
+    g.timers = {{RtString("tick"), 0, 0, -10, 2}, {RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, -10, 2},
+                {RtString("tock"), 100, 0, -10, 2}};
+    auto [status, out] = tool("info '" + write("timers.gam", writeGameFile(g)) + "'");
+    ASSERT_EQ(status, 0);
+    nlohmann::json timers = nlohmann::json::parse(out)["gameFile"]["timers"];
+    ASSERT_EQ(timers.size(), 4u);
+    EXPECT_EQ(timers[0]["used"], false);  // not usable: its interval is 0
+    EXPECT_EQ(timers[1]["used"], true);
+    EXPECT_EQ(timers[2]["used"], false);  // the loader keeps only the first of the name
+    EXPECT_EQ(timers[3]["used"], true);
 }
 
 }  // namespace
