@@ -49,7 +49,7 @@ int32_t nextId() {
 
 TextDisplay::TextDisplay(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
                        const TextPlacement &placement, const TextOwner &owner)
-    : tree_(tree), font_(archive.findFont(fontName)) {
+    : tree_(tree), archive_(archive), font_(archive.findFont(fontName)) {
     if (!font_) return;
     const auto lines = splitLines(text);
     const int32_t boxWidth = font_->textWidth(text);
@@ -75,10 +75,27 @@ TextBoxNode *TextDisplay::box() const {
     return node == box_ ? box_ : nullptr;
 }
 
-// The box may already be gone with its parent node; the id lookup tells.
+bool TextDisplay::fits(const RtString &text) const {
+    TextBoxNode *shown = box();
+    if (!shown) return false;
+    const TextSize size = measureText(*font_, text);
+    return size.width <= shown->boxWidth() && size.height <= shown->boxHeight();
+}
+
+void TextDisplay::show(const RtString &text) {
+    TextBoxNode *shown = box();
+    if (!shown) return;
+    const auto lines = splitLines(text);
+    const int32_t rows = std::max(shown->rowCount(), int32_t(lines.size()));
+    for (int32_t r = 0; r < rows; ++r)
+        shown->setLine(r, size_t(r) < lines.size() ? lines[size_t(r)] : std::vector<uint16_t>{});
+}
+
+// The box may already be gone with its parent node (the id lookup tells), and the font with an
+// archive emptied for another game.
 TextDisplay::~TextDisplay() {
     if (!box_) return;
-    --font_->useCount;
+    if (archive_.hasResource(font_)) --font_->useCount;
     if (TreeNode *node = tree_.findById(id_); node && node == box_) tree_.removeNode(node);
 }
 

@@ -40,12 +40,17 @@ public:
     TextDisplay &operator=(const TextDisplay &) = delete;
 
     bool valid() const { return box_ != nullptr; }
+    // Whether `text` fits the box as made (widest line and line count).
+    bool fits(const RtString &text) const;
+    // Shows `text` in the box as it is: its lines from the first row on, rows after it emptied.
+    void show(const RtString &text);
     TextBoxNode *box() const;
     FontResource *font() const { return font_; }
     int32_t boxId() const { return id_; }
 
 private:
     ImageTree &tree_;
+    ResourceArchive &archive_;
     FontResource *font_ = nullptr;
     TextBoxNode *box_ = nullptr;
     int32_t id_ = -1;
