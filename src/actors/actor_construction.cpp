@@ -6,6 +6,8 @@
 #include "data/resource_archive.h"
 #include "game/game_services.h"
 #include "game/script_system.h"
+#include "render/canvas_node.h"
+#include "render/canvas_resource.h"
 #include "render/image_tree.h"
 #include "render/region_node.h"
 #include "render/sprite_node.h"
@@ -124,11 +126,17 @@ void ActorModel::createNode(Actor &actor, const ActorShape &shape) {
         break;
     }
     case ActorKind::canvas: {
-        // The canvas's box; its pixels are kept with the actor until canvases draw them.
-        auto box = std::make_unique<RegionNode>(shape.width, shape.height);
-        actor.boxWidth = shape.width;
-        actor.boxHeight = shape.height;
-        attachNode(actor, std::move(box), parentNode);
+        // Every actor of a name shares one canvas; a new one is transparent where nothing is drawn.
+        CanvasResource *canvas = resources().findCanvas(actor.name);
+        if (!canvas) {
+            Resource *added = resources().addResource(makeActorCanvas(actor.name, shape.width, shape.height));
+            canvas = added ? added->asCanvas() : nullptr;
+        }
+        actor.canvas = canvas;
+        if (canvas) ++canvas->useCount;
+        actor.boxWidth = canvas ? canvas->pixels().width() : 0;
+        actor.boxHeight = canvas ? canvas->pixels().height() : 0;
+        attachNode(actor, std::make_unique<CanvasNode>(canvas, &actor), parentNode);
         if (!shape.editorOnly && actor.node) {
             actor.zDepth = kNodeDepthBase + services_->nextDepth();
             actor.node->setDepth(actor.zDepth);

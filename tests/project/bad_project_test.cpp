@@ -33,6 +33,10 @@ std::string oneFrameImage(const std::string &frame, const std::string &extra = "
     return R"({"images": [{"name": "pic", )" + extra + R"("actions": [{"name": "a", "frames": [)" + frame + "]}]}]}";
 }
 
+std::string oneFont(const std::string &extra) {
+    return R"({"fonts": [{"name": "f", "file": "f.png", "characters": "f.txt", )" + extra + R"("cell": [4, 6]}]})";
+}
+
 // A game with the timer "tick" and one event set whose only action is `action`.
 std::string eventSetWith(const std::string &action) {
     return R"({"timers": [{"name": "tick", "interval": 10}], "eventSets": [{"name": "s", "actions": [)" + action + "]}]}";
@@ -95,6 +99,19 @@ std::vector<BadProject> badProjects() {
          {}, {{"s.png", opaque(4, 2)}}, "game.json: /images/0/actions/0/sheet/count: at most 2 frames (columns x rows)"},
         {"deferred in a compressed entry", oneFrameImage(R"({"blank": [1, 1]})", R"("deferred": true, "compressed": true, )"),
          {}, {}, "game.json: /images/0/deferred: deferred frames only in an uncompressed entry (\"compressed\": false)"},
+        {"font cell that does not divide", oneFont(""), {{"f.txt", "AB"}}, {{"f.png", opaque(10, 6)}},
+         "f.png: the cell size does not divide the picture (cell 4 x 6)"},
+        {"font with more characters than cells", oneFont(""), {{"f.txt", "ABC"}}, {{"f.png", opaque(8, 6)}},
+         "f.png: the picture has 2 cells for 3 characters (cell 4 x 6)"},
+        {"font characters not UTF-8", oneFont(""), {{"f.txt", "A\xC3"}}, {{"f.png", opaque(8, 6)}},
+         "f.txt: the character list is not UTF-8 text of 16-bit characters"},
+        {"font advances not one per character", oneFont(R"("advances": [3], )"), {{"f.txt", "AB"}},
+         {{"f.png", opaque(8, 6)}}, "game.json: /fonts/0/advances: one advance per character (2)"},
+        {"font without a cell size", R"({"fonts": [{"name": "f", "file": "f.png", "characters": "f.txt"}]})", {}, {},
+         "game.json: /fonts/0: Missing required property 'cell'."},
+        {"font and image share a name",
+         R"({"images": [{"name": "f", "actions": []}], "fonts": [{"name": "f", "file": "f.png", "characters": "f.txt", "cell": [4, 6]}]})",
+         {{"f.txt", "AB"}}, {{"f.png", opaque(8, 6)}}, "game.json: /fonts/0/name: a name not used before, but \"f\" is a duplicate"},
         {"missing embedded file", R"({"files": [{"name": "sounds\\x.wav", "sound": true}]})", {}, {},
          "files/sounds/x.wav: cannot be read (named at game.json /files/0/name)"},
         {"script file that does not compile", R"({"globalCode": [{"name": "g", "file": "scripts/bad.c"}]})",
