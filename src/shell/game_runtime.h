@@ -112,7 +112,7 @@ public:
     SoundSystem &soundSystem() override { return *soundSystem_; }
 
     // What the shell itself uses.
-    SDL_RWops *gameStream() const { return gameStream_; }
+    SDL_RWops *gameStream() const override { return gameStream_; }
     EventRoutes &eventRoutes() { return routes_; }
     void setEmbedded(bool on) { embedded_ = on; }
     bool suspended() const { return suspended_; }
