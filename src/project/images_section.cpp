@@ -72,7 +72,7 @@ private:
     }
 
     void tick() {
-        if (context_.progress) context_.progress->step("images", ++done_, 0);
+        if (context_.progress) context_.progress->step("image frames");
     }
 
     bool addFrames(SpriteEncoder &encoder, SpriteActionSource &action, const Json &json, const std::string &where) {
@@ -131,7 +131,6 @@ private:
     PackContext &context_;
     const Json &image_;
     std::string at_;
-    size_t done_ = 0;
 };
 
 // Describes one sprite entry as an image, or returns false when the writers would not give back

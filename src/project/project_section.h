@@ -20,7 +20,8 @@ using Json = nlohmann::ordered_json;
 class PackProgress {
 public:
     virtual ~PackProgress() = default;
-    virtual void step(const std::string &what, size_t done, size_t total) = 0;
+    // One more unit of `what` is done.
+    virtual void step(const std::string &what) = 0;
 };
 
 struct PackContext {

@@ -24,11 +24,13 @@ namespace fs = std::filesystem;
 class StderrProgress : public PackProgress {
 public:
     explicit StderrProgress(bool quiet) : quiet_(quiet), start_(std::chrono::steady_clock::now()) {}
-    ~StderrProgress() override {
+    ~StderrProgress() override { finish(); }
+    // Ends the progress line before anything else is printed.
+    void finish() {
         if (shown_) std::cerr << "\n";
+        shown_ = false;
     }
-    // Counts every step of the whole pack; sections report their own counts.
-    void step(const std::string &what, size_t, size_t) override {
+    void step(const std::string &what) override {
         ++steps_;
         if (quiet_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
         std::cerr << "\rpacking: " << what << ", " << steps_ << " done" << std::flush;
@@ -76,7 +78,9 @@ int runPack(const PackArguments &args) {
     GameBuild build;
     std::vector<std::string> notes;
     ProjectError error;
-    if (!buildProject(args.project, options, build, notes, error)) {
+    bool built = buildProject(args.project, options, build, notes, error);
+    progress.finish();
+    if (!built) {
         std::cerr << "tessary-tool: " << args.project << "/" << error.text() << "\n";
         return 1;
     }
