@@ -1,0 +1,163 @@
+#include "script/api/game_api_functions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "game/game_services.h"
+#include "game/keyboard_state.h"
+#include "game/script_actor_record.h"
+#include "script/api/runtime_game_access.h"
+#include "script/api/script_bindings.h"
+#include "script/api/script_runner.h"
+#include "script/library/c_library_access.h"
+
+namespace tessary {
+
+namespace {
+
+using Context = std::shared_ptr<GameApiContext>;
+
+GameServices *playing(const GameApiContext &context) {
+    GameServices *services = context.access ? context.access->services() : nullptr;
+    return services && services->gameMode() ? services : nullptr;
+}
+
+// A text argument through the checked access: a null or unreadable pointer is missing.
+bool textArgument(BuiltinCall &c, int i, std::string &out) {
+    SafePointer p = c.pointerArgument(i);
+    if (p.address == 0) return false;
+    ScriptLibraryAccess access(c);
+    if (access.room(p) == 0) return false;
+    out = std::string(access.text(p));
+    return true;
+}
+
+void returnRecord(BuiltinCall &c, const GameApiContext &context, uint32_t address) {
+    c.returnPointer(address, address, address + context.bindings->recordSize());
+}
+
+void addInputFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    out.push_back({"GetKeyState", "char *GetKeyState();", [context](BuiltinCall &c) {
+                       GameServices *services = playing(*context);
+                       uint32_t block = context->keyStateBlock;
+                       auto *bytes = static_cast<uint8_t *>(c.memory().at(block, GameApiContext::kKeyStateBytes));
+                       if (!services || !bytes) return c.returnPointer(0, 0, 0);
+                       std::memset(bytes, 0, GameApiContext::kKeyStateBytes);
+                       auto state = services->keyboard().stateBytes();
+                       std::memcpy(bytes, state.data(), std::min<size_t>(state.size(), GameApiContext::kKeyStateBytes));
+                       c.returnPointer(block, block, block + GameApiContext::kKeyStateBytes);
+                   }});
+    out.push_back({"getLastKey", "int getLastKey();", [context](BuiltinCall &c) {
+                       GameServices *services = playing(*context);
+                       c.returnInt(services ? int32_t(services->keyboard().lastKey()) : 0);
+                   }});
+    out.push_back({"getKeyText", "char *getKeyText(int key);", [context](BuiltinCall &c) {
+                       uint32_t block = context->keyTextBlock;
+                       auto *buffer = static_cast<char *>(c.memory().at(block, GameApiContext::kKeyTextBytes));
+                       if (!playing(*context) || !buffer) return c.returnPointer(0, 0, 0);
+                       std::string text = KeyboardState::keyText(c.intArgument(0));
+                       copyToField(buffer, GameApiContext::kKeyTextBytes, text.c_str());
+                       uint32_t length = uint32_t(std::strlen(buffer));
+                       c.returnPointer(block, block, block + length + 1);
+                   }});
+    out.push_back({"remapKey", "void remapKey(int fromKey, int toKey);", [context](BuiltinCall &c) {
+                       if (GameServices *services = playing(*context))
+                           services->keyboard().setRuntimeRemap(uint32_t(c.intArgument(0)), uint32_t(c.intArgument(1)));
+                   }});
+}
+
+void addCountingFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    out.push_back({"ActorCount", "int ActorCount(char *actorName);", [context](BuiltinCall &c) {
+                       GameServices *services = playing(*context);
+                       std::string name;
+                       if (!services || !textArgument(c, 0, name)) return c.returnInt(0);
+                       const std::vector<ActorSerial> *named = services->actors().actorsNamed(RtString(name));
+                       int32_t count = 0;
+                       if (named)
+                           for (ActorSerial a : *named) count += services->actors().isLive(a) ? 1 : 0;
+                       c.returnInt(count);
+                   }});
+}
+
+// Operations the actions carry out; until the action layer offers them to scripts they change
+// nothing and give 0, as outside play mode.
+constexpr const char *kActionPrototypes[][2] = {
+    {"ChangeAnimation", "int ChangeAnimation(char *actorName, char *animationName, int state);"},
+    {"ChangeAnimationDirection", "int ChangeAnimationDirection(char *actorName, int state);"},
+    {"ChangeTransparency", "int ChangeTransparency(char *actorName, double transp);"},
+    {"CollisionState", "int CollisionState(char *actorName, int state);"},
+    {"VisibilityState", "int VisibilityState(char *actorName, int state);"},
+    {"ChangePath", "int ChangePath(char *actorName, char *pathName, int axis);"},
+    {"FollowMouse", "int FollowMouse(char *actorName, int axis);"},
+    {"ChangeParent", "int ChangeParent(char *actorName, char *parentName);"},
+    {"SendActivationEvent", "int SendActivationEvent(char *cloneName);"},
+    {"ChangeCursor", "int ChangeCursor(char *actorName, char *imgName, int nFramesH, int nFramesV, int hotSpotX, "
+                     "int hotSpotY);"},
+    {"DestroyActor", "int DestroyActor(char *actorName);"},
+    {"CreateTimer", "int CreateTimer(char *actorName, char *timerName, int milliseconds);"},
+    {"DestroyTimer", "int DestroyTimer(char *timerName);"},
+    {"ChangeZDepth", "int ChangeZDepth(char *actorName, double zdepth);"},
+    {"PlaySound", "int PlaySound(char *soundPath, double volume, int loop);"},
+    {"PlaySound2", "int PlaySound2(char *soundPath, double volume, int loop, double pan);"},
+    {"PlayMusic", "int PlayMusic(char *soundPath, double volume, int loop);"},
+    {"PlayMusic2", "int PlayMusic2(char *soundPath, double volume, int loop, int priority);"},
+    {"setPan", "void setPan(int channel, double pan);"},
+    {"setVolume", "void setVolume(int channel, double volume);"},
+    {"stopSound", "void stopSound(int channel);"},
+    {"ToAnteriorPosition", "int ToAnteriorPosition(char *actorName);"},
+    {"EventEnable", "int EventEnable(char *actorName, unsigned long event);"},
+    {"EventDisable", "int EventDisable(char *actorName, unsigned long event);"},
+    {"ExitGame", "int ExitGame();"},
+    {"LoadGame", "int LoadGame(char *gamePath);"},
+    {"SuspendGame", "void SuspendGame();"},
+    {"PauseGameOn", "void PauseGameOn();"},
+    {"PauseGameOff", "void PauseGameOff();"},
+    {"CollisionFree", "int CollisionFree(char *actorName, int x, int y);"},
+    {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);"},
+    {"PhysicalResponse", "int PhysicalResponse(int moveType, int massType, double massEventActor, double "
+                         "massCollideActor, double eventVelocityMultiplier, double collideVelocityMultiplier);"},
+    {"openUrl", "void openUrl(const char *url);"},
+    {"saveVars", "void saveVars(char *file, char *group);"},
+    {"loadVars", "void loadVars(char *file, char *group);"},
+};
+
+}  // namespace
+
+void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    addInputFunctions(out, context);
+    for (const auto &entry : kActionPrototypes)
+        out.push_back({entry[0], entry[1], [](BuiltinCall &c) { c.returnInt(0); }});
+    addCountingFunctions(out, context);
+}
+
+void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    out.push_back({"getAllActorsInCollision", "Actor *getAllActorsInCollision(char *cloneName, int *nActors);",
+                   [](BuiltinCall &c) { c.returnPointer(0, 0, 0); }});
+    out.push_back({"getclone", "Actor *getclone(char *cloneName);", [context](BuiltinCall &c) {
+                       GameServices *services = playing(*context);
+                       if (!services) return c.returnPointer(0, 0, 0);
+                       std::string name;
+                       ActorSerial actor = kNoActor;
+                       if (textArgument(c, 0, name) && !name.empty())
+                           actor = services->findActor(RtString(name), true, false, false);
+                       uint32_t record = context->access->recordAddress(actor);
+                       if (record == 0) return returnRecord(c, *context, context->bindings->invalidRecord());
+                       context->runner->touch(actor);
+                       context->access->prepareForScript(actor, -1);
+                       returnRecord(c, *context, record);
+                   }});
+    out.push_back({"getactor", "Actor *getactor(long x, long y);", [context](BuiltinCall &c) {
+                       if (!playing(*context)) return c.returnPointer(0, 0, 0);
+                       returnRecord(c, *context, context->bindings->invalidRecord());
+                   }});
+    out.push_back({"CreateActor",
+                   "Actor *CreateActor(char *creatorName, char *animationName, char *parentName, char *pathName, "
+                   "int xpos, int ypos, int absolutePosition);",
+                   [context](BuiltinCall &c) {
+                       if (!playing(*context)) return c.returnPointer(0, 0, 0);
+                       returnRecord(c, *context, context->bindings->invalidRecord());
+                   }});
+}
+
+}  // namespace tessary
