@@ -1,6 +1,7 @@
 #include "script/api/script_game_system.h"
 
 #include <cstring>
+#include <optional>
 
 #include "actors/actor.h"
 #include "game/game_services.h"
@@ -120,12 +121,45 @@ void ScriptGameSystem::compileScripts(bool failedOnlyWithStoredLists) {
 void ScriptGameSystem::destroyScripts() {
     for (auto &[name, action] : scripts_) runner_.destroy(action, false);
     scripts_.clear();
+    failedLoads_.clear();
 }
 
 ScriptAction *ScriptGameSystem::script(const std::string &name) {
     auto it = scripts_.find(name);
     if (it == scripts_.end()) it = scripts_.find("ex" + name);
-    return it == scripts_.end() ? nullptr : &it->second;
+    if (it != scripts_.end()) return &it->second;
+    return loadAndCompile(name);
+}
+
+// Games that index their records keep scripts in the game file until an action first needs one.
+ScriptAction *ScriptGameSystem::loadAndCompile(const std::string &name) {
+    GameServices *services = access_.services();
+    SDL_RWops *stream = services ? services->gameStream() : nullptr;
+    if (!stream || failedLoads_.count(name)) return nullptr;
+    std::optional<uint32_t> position = services->indexes().script(RtString(name));
+    if (!position) return nullptr;
+    int64_t saved = SDL_RWtell(stream);
+    SDL_RWseek(stream, int(*position), RW_SEEK_SET);
+    ScriptAction action;
+    bool read;
+    {
+        GuardedReadStream in(stream);
+        read = readScriptAction(in, services->formatVersion(), action);
+    }
+    SDL_RWseek(stream, int(saved), RW_SEEK_SET);
+    if (!read) {
+        failedLoads_.insert(name);
+        return nullptr;
+    }
+    std::string key = action.functionName;
+    ScriptAction &stored = scripts_[key];
+    stored = std::move(action);
+    if (!runner_.compile(stored, true)) {
+        globalCode_->compilePending();
+        (void)runner_.compile(stored, true);
+    }
+    if (key != name && key != "ex" + name) failedLoads_.insert(name);
+    return &stored;
 }
 
 bool ScriptGameSystem::runScript(const RtString &name, ActorSerial eventActor, ActorSerial collideActor,

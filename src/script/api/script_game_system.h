@@ -3,6 +3,7 @@
 // runtime's services.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@ public:
 
 private:
     void enlargeRecords(uint32_t newSize);
+    ScriptAction *loadAndCompile(const std::string &name);
 
     ScriptBindings bindings_;
     RuntimeGameAccess access_;
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<GameApiContext> context_ = std::make_shared<GameApiContext>();
     std::unique_ptr<GlobalCodeTable> globalCode_;
     std::map<std::string, ScriptAction> scripts_;
+    std::set<std::string> failedLoads_;
     bool ready_ = false;
 };
 
