@@ -241,11 +241,21 @@ bool ScriptBindings::bindActorName(const std::string &name, uint32_t address) {
         return true;
     }
     if (!isPlainIdentifier(name)) return false;
-    return engine_->compileFormatted("Actor %s @ %ld;", name.c_str(), long(address));
+    if (!engine_->compileFormatted("Actor %s @ %ld;", name.c_str(), long(address))) return false;
+    actorNames_.insert(name);
+    return true;
 }
 
 void ScriptBindings::removeName(const std::string &name) {
+    actorNames_.erase(name);
     if (engine_->hasSymbol(name)) engine_->compileFormatted(":rm %s", name.c_str());
+}
+
+void ScriptBindings::redeclareActorNames() {
+    for (const std::string &name : actorNames_) {
+        engine_->removeSymbol(name);
+        engine_->compileFormatted("Actor %s @ %ld;", name.c_str(), long(emptyRecord_));
+    }
 }
 
 bool ScriptBindings::isReservedName(const std::string &name) const {
@@ -287,6 +297,8 @@ bool ScriptBindings::loadActorVariables(const std::vector<DeclaredActorMember> &
     }
     if (recordSizeListener_) recordSizeListener_(size);
     if (!allocateSharedRecords(size)) return false;
+    // Names declared with the old type would still see its members.
+    redeclareActorNames();
     declareEventActorVariables();
     return !declared_.empty() || accepted.empty();
 }

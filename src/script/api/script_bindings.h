@@ -5,7 +5,9 @@
 // lives in script memory at addresses that never move while they are referenced.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,7 @@ private:
     void declareEventActorVariables();
     void registerAll(std::vector<CLibraryFunction> &functions);
     void bindAggregate(Value *cell, uint32_t address);
+    void redeclareActorNames();
     uint32_t hostInteger();
 
     ErrorTextCollector errors_;
@@ -133,6 +136,7 @@ private:
     std::vector<Value *> bindingCells_;
     Value *collideCell_ = nullptr, *parentCell_ = nullptr, *creatorCell_ = nullptr;
     std::vector<DeclaredActorMember> declared_;
+    std::set<std::string> actorNames_;
     std::vector<GameVariable> variables_;
     std::vector<CLibraryFunction> actorFunctions_;
     std::function<void(uint32_t)> recordSizeListener_;

@@ -51,8 +51,6 @@ void ScriptGameSystem::enlargeRecords(uint32_t newSize) {
             bindings_.engine().releaseHostBlock(block->scriptAddress);
             *block = ActorRecordBlock{static_cast<ScriptActorRecord *>(bytes), address};
         }
-        const RtString *name = services->actors().nameOf(serial);
-        if (name && bindings_.engine().hasSymbol(name->str())) bindings_.bindActorName(name->str(), actor->variables.scriptAddress);
     }
 }
 
