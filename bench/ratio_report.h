@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,8 +16,15 @@ namespace tessary::bench {
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration) nanosPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // Processor time, and with repetitions the best run: on a machine shared with other work,
+        // waiting for a processor is not the code's time, and other work only ever adds time.
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            auto [it, added] = nanosPerIteration.emplace(name, run.GetAdjustedCPUTime());
+            if (!added) it->second = std::min(it->second, run.GetAdjustedCPUTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanosPerIteration;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/game_file_path_source.h"
+#include "data/embedded_file.h"
 #include "data/resource_archive.h"
 #include "game/game_services.h"
 #include "game/script_system.h"
@@ -123,6 +124,8 @@ bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t) {
 }
 
 void ActorModel::loadIndexedPaths() {
+    // Embedded music reads the same container stream from the audio thread.
+    auto containerLock = lockContainerStream();
     GameFilePathSource source(services_->indexes(), services_->gameStream());
     if (!paths_.loadAll(source) && SDL_GetError()[0] == 0) SDL_SetError("A path record cannot be read");
 }
@@ -130,6 +133,7 @@ void ActorModel::loadIndexedPaths() {
 void ActorModel::destroyPaths() { paths_.clear(); }
 
 std::shared_ptr<const MotionPath> ActorModel::pathByName(const RtString &name) {
+    auto containerLock = lockContainerStream();
     GameFilePathSource source(services_->indexes(), services_->gameStream());
     return paths_.pathByName(name, &source);
 }

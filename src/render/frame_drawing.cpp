@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/kept_frame_drawing.h"
 #include "render/sprite_frame.h"
 
 namespace tessary {
@@ -14,6 +15,11 @@ void drawFrame(const PaintInfo &paint, SpriteFrame &frame, int32_t x, int32_t y,
     Rect visible = area.intersection(clip).intersection(paint.bounds());
     if (visible.empty() || !frame.ensurePixels()) return;
     const PixelBlock &block = *frame.pixelBlock;
+    // Kept frames drawn with unchanged colours take the screen's own format once and copy from it.
+    if (transform.identity && !frame.deferred() && keptDrawingFits(paint)) {
+        drawKeptFrame(paint, block, area, visible);
+        return;
+    }
     Blitter plain = paint.blitterFor(transform, false);
     Blitter blended = paint.blitterFor(transform, true);
     const int32_t left = visible.x0 - area.x0, right = visible.x1 - area.x0;

@@ -101,11 +101,15 @@ void ImageTree::unindexId(TreeNode *node) {
     if (node->id() >= 0) byId_.erase(node->id());
 }
 
-void ImageTree::walk() { visit(top_.get(), top_->invalid()); }
+void ImageTree::walk() {
+    nodeCount_ = 0;
+    visit(top_.get(), top_->invalid());
+}
 
 // Every node is visited; only changed nodes (and everything under them) are recomputed and dirty
 // their old and new areas.
 void ImageTree::visit(TreeNode *node, bool force) {
+    ++nodeCount_;
     if (force || node->invalid_) {
         node->flush();
         node->recompute();
@@ -122,16 +126,22 @@ void ImageTree::visit(TreeNode *node, bool force) {
 }
 
 void ImageTree::drawArea(const PaintInfo &paint, const Rect &area) const {
-    if (top_->visible() != 0 && top_->subtreeBounds().intersects(area)) drawNode(top_.get(), paint, area);
+    if (top_->visible() != 0 && top_->subtreeBounds().intersects(area))
+        drawNode(top_.get(), paint, area, area.contains(top_->subtreeBounds()));
 }
 
-// Called only for nodes that are visible together with their ancestors.
-void ImageTree::drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area) const {
-    if (node->bounds().intersects(area)) {
+// Called only for nodes that are visible together with their ancestors. Inside a subtree that lies
+// wholly within the area every node meets it, so no more tests are made there.
+void ImageTree::drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area, bool inside) const {
+    if (inside ? !node->bounds().empty() : node->bounds().intersects(area)) {
         if (ImageNode *image = const_cast<TreeNode *>(node)->asImage()) image->draw(paint, area);
     }
     for (const auto &child : node->children()) {
-        if (child->visible() != 0 && child->subtreeBounds().intersects(area)) drawNode(child.get(), paint, area);
+        if (child->visible() == 0) continue;
+        if (inside)
+            drawNode(child.get(), paint, area, true);
+        else if (child->subtreeBounds().intersects(area))
+            drawNode(child.get(), paint, area, area.contains(child->subtreeBounds()));
     }
 }
 

@@ -53,6 +53,8 @@ public:
 
     // Recomputes changed nodes and records the screen areas they leave and enter.
     void walk();
+    // The nodes the last walk visited (the whole tree).
+    int32_t nodeCount() const { return nodeCount_; }
     // Draws every visible node that meets `area`, back to front, clipped to it.
     void drawArea(const PaintInfo &paint, const Rect &area) const;
 
@@ -64,7 +66,7 @@ public:
 
 private:
     void visit(TreeNode *node, bool force);
-    void drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area) const;
+    void drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area, bool inside) const;
     bool inThisTree(const TreeNode *node) const { return node && node->tree() == this; }
 
     std::unique_ptr<TreeNode> top_;
@@ -73,6 +75,7 @@ private:
     mutable KeyedTable<int32_t, TreeNode *> byId_;
     DirtyRectList *dirty_ = nullptr;
     Rect window_ = Rect::emptyRect();
+    int32_t nodeCount_ = 0;
 };
 
 }  // namespace tessary

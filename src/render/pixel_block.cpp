@@ -1,8 +1,14 @@
 #include "render/pixel_block.h"
 
+#include "render/screen_copy.h"
 #include "render/sprite_frame.h"
 
 namespace tessary {
+
+PixelBlock::PixelBlock(std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t height)
+    : bytes_(std::move(bytes)), size_(size), height_(height) {}
+
+PixelBlock::~PixelBlock() = default;
 
 std::unique_ptr<PixelBlock> PixelBlock::adopt(std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t width,
                                               int32_t height) {

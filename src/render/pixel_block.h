@@ -34,6 +34,8 @@ struct SegmentEntry {
 
 static_assert(sizeof(LineEntry) == 8 && sizeof(SegmentEntry) == 8);
 
+struct ScreenForm;
+
 class PixelBlock {
 public:
     // Checks the expanded bytes of a block against the frame's size and resolves its offsets.
@@ -41,6 +43,7 @@ public:
     // a segment past the frame's width or out of order, a pixel size other than 2, 3 or 4.
     static std::unique_ptr<PixelBlock> adopt(std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t width,
                                              int32_t height);
+    ~PixelBlock();
 
     int32_t height() const { return height_; }
     uint32_t size() const { return size_; }
@@ -53,13 +56,17 @@ public:
     const uint8_t *pixels(const SegmentEntry &segment) const { return bytes_.get() + segment.pixels; }
     const LineEntry *lines() const { return reinterpret_cast<const LineEntry *>(bytes_.get()); }
 
+    // The block as the screen takes it (screen_copy.h): made by the first draw with unchanged
+    // colours, remade when the screen's format changes, and gone with the block.
+    std::unique_ptr<ScreenForm> &screenForm() const { return screenForm_; }
+
 private:
-    PixelBlock(std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t height)
-        : bytes_(std::move(bytes)), size_(size), height_(height) {}
+    PixelBlock(std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t height);
 
     std::unique_ptr<uint8_t[]> bytes_;
     uint32_t size_;
     int32_t height_;
+    mutable std::unique_ptr<ScreenForm> screenForm_;
 };
 
 }  // namespace tessary

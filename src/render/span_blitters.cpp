@@ -2,128 +2,14 @@
 
 #include <cstring>
 
+#include "render/span_kernels.h"
+#include "render/usual32_blitters.h"
+
 namespace tessary {
 
 namespace {
 
-struct Channels {
-    uint32_t r, g, b, a;
-};
-
-inline uint32_t load32(const uint8_t *p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void store32(uint8_t *p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint32_t load16(const uint8_t *p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-inline void store16(uint8_t *p, uint32_t v) {
-    uint16_t h = uint16_t(v);
-    std::memcpy(p, &h, 2);
-}
-
-// Red in bits 11-15, green 5-10, blue 0-4 of a little-endian 16-bit source pixel.
-inline Channels from565(const uint8_t *s) {
-    uint32_t v = uint32_t(s[0]) | uint32_t(s[1]) << 8;
-    return {(v >> 11) * 8, ((v >> 5) & 63) * 4, (v & 31) * 8, 255};
-}
-
-struct Target32 {
-    static constexpr int kBytes = 4;
-    static Channels read(const PaintInfo &p, const uint8_t *t) {
-        uint32_t v = load32(t);
-        return {(v & p.redMask) >> p.redShift, (v & p.greenMask) >> p.greenShift, (v & p.blueMask) >> p.blueShift, 0};
-    }
-    static void write(const PaintInfo &p, uint8_t *t, Channels c) {
-        store32(t, c.r << p.redShift | c.g << p.greenShift | c.b << p.blueShift);
-    }
-    static Channels source3(const PaintInfo &, const uint8_t *s) { return {s[2], s[1], s[0], 255}; }
-};
-
-struct Target24 {
-    static constexpr int kBytes = 3;
-    static Channels read(const PaintInfo &p, const uint8_t *t) { return {t[p.redByte], t[p.greenByte], t[p.blueByte], 0}; }
-    static void write(const PaintInfo &p, uint8_t *t, Channels c) {
-        t[p.redByte] = uint8_t(c.r);
-        t[p.greenByte] = uint8_t(c.g);
-        t[p.blueByte] = uint8_t(c.b);
-    }
-    // A 3-byte source is taken in the target's own byte order, so opaque runs copy byte for byte.
-    static Channels source3(const PaintInfo &p, const uint8_t *s) {
-        return {s[p.redByte], s[p.greenByte], s[p.blueByte], 255};
-    }
-};
-
-struct Target16 {
-    static constexpr int kBytes = 2;
-    static Channels read(const PaintInfo &p, const uint8_t *t) {
-        uint32_t v = load16(t);
-        return {((v & p.redMask) >> p.redShift) << p.redLoss, ((v & p.greenMask) >> p.greenShift) << p.greenLoss,
-                ((v & p.blueMask) >> p.blueShift) << p.blueLoss, 0};
-    }
-    static void write(const PaintInfo &p, uint8_t *t, Channels c) {
-        store16(t, ((c.r >> p.redLoss) << p.redShift & p.redMask) | ((c.g >> p.greenLoss) << p.greenShift & p.greenMask) |
-                       ((c.b >> p.blueLoss) << p.blueShift & p.blueMask));
-    }
-    static Channels source3(const PaintInfo &, const uint8_t *s) { return {s[2], s[1], s[0], 255}; }
-};
-
-template <class Target, int SourceBytes>
-inline Channels readSource(const PaintInfo &p, const uint8_t *s) {
-    if constexpr (SourceBytes == 2)
-        return from565(s);
-    else if constexpr (SourceBytes == 3)
-        return Target::source3(p, s);
-    else
-        return {s[2], s[1], s[0], s[3]};
-}
-
-// adder + c * multiplier / 256, kept to 8 bits.
-inline Channels transformed(Channels c, const ColorTransform &t) {
-    return {ColorTransform::apply(c.r, t.redMultiplier, t.redAdder) & 0xFF,
-            ColorTransform::apply(c.g, t.greenMultiplier, t.greenAdder) & 0xFF,
-            ColorTransform::apply(c.b, t.blueMultiplier, t.blueAdder) & 0xFF, c.a};
-}
-
-// (D * (255 - f) + S * f) >> 8 per channel: even f = 255 leaves a trace of the target.
-inline Channels blend(Channels d, Channels s, uint32_t f) {
-    uint32_t k = 255 - f;
-    return {(d.r * k + s.r * f) >> 8, (d.g * k + s.g * f) >> 8, (d.b * k + s.b * f) >> 8, 0};
-}
-
-constexpr bool withColor(BlitterSlot slot) {
-    return slot == BlitColor || slot == BlitFadeColor || slot == BlitPixelAlphaColor || slot == BlitPixelFadeColor;
-}
-
-template <class Target, int SourceBytes, BlitterSlot Slot>
-void span(const PaintInfo &p, uint8_t *t, const uint8_t *s, int32_t count, const ColorTransform &ct) {
-    const uint32_t a = ct.alpha;
-    for (; count > 0; --count, t += Target::kBytes, s += SourceBytes) {
-        Channels c = readSource<Target, SourceBytes>(p, s);
-        if constexpr (withColor(Slot)) c = transformed(c, ct);
-        if constexpr (Slot == BlitCopy || Slot == BlitColor) {
-            Target::write(p, t, c);
-        } else if constexpr (Slot == BlitFade || Slot == BlitFadeColor) {
-            Target::write(p, t, blend(Target::read(p, t), c, a));
-        } else if constexpr (Slot == BlitPixelAlpha || Slot == BlitPixelAlphaColor) {
-            if constexpr (SourceBytes == 4) {
-                if (c.a == 255)
-                    Target::write(p, t, c);
-                else if (c.a != 0)
-                    Target::write(p, t, blend(Target::read(p, t), c, c.a));
-            } else {
-                Target::write(p, t, c);
-            }
-        } else {
-            uint32_t q = SourceBytes == 4 ? (c.a * a) >> 8 : (a * 255) >> 8;
-            Target::write(p, t, blend(Target::read(p, t), c, q));
-        }
-    }
-}
+using namespace kernels;
 
 template <class Target, BlitterSlot Slot>
 void generic(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count, const ColorTransform &ct) {
@@ -194,13 +80,14 @@ void pixelAlphaMemory(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sour
         copyMemory(p, t, s, sourceBytes, count, ct);
         return;
     }
+    const TargetFormat f(p);
     for (; count > 0; --count, t += 4, s += 4) {
         uint32_t alpha = s[3];
         if (alpha == 255) {
             std::memcpy(t, s, 4);
         } else if (alpha != 0) {
-            Channels c = blend(Target32::read(p, t), {s[2], s[1], s[0], alpha}, alpha);
-            store32(t, alpha << 24 | c.r << p.redShift | c.g << p.greenShift | c.b << p.blueShift);
+            Channels c = blend(Target32::read(f, t), {s[2], s[1], s[0], alpha}, alpha);
+            store32(t, alpha << 24 | c.r << f.redShift | c.g << f.greenShift | c.b << f.blueShift);
         }
     }
 }
@@ -219,7 +106,15 @@ BlitterSet blittersFor(const PaintInfo &paint) {
     case 4: {
         BlitterSet set = genericSet<Target32>();
         bool usual = paint.redShift == 16 && paint.greenShift == 8 && paint.blueShift == 0;
-        if (usual) set[BlitCopy] = copy32Usual;
+        if (usual) {
+            set[BlitCopy] = copy32Usual;
+            set[BlitColor] = colorUsual32;
+            set[BlitFade] = fadeUsual32;
+            set[BlitFadeColor] = fadeColorUsual32;
+            set[BlitPixelAlphaColor] = pixelAlphaColorUsual32;
+            set[BlitPixelFade] = pixelFadeUsual32;
+            set[BlitPixelFadeColor] = pixelFadeColorUsual32;
+        }
         if (paint.memoryTarget) {
             set[BlitCopy] = copyMemory;
             set[BlitPixelAlpha] = pixelAlphaMemory;

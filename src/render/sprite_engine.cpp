@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/screen_copy.h"
 #include "render/sprite_node.h"
 #include "render/sprite_resource.h"
 
@@ -36,6 +37,18 @@ void collectNodesShowing(const ResourceArchive &archive, TreeNode *node, std::ve
         return;
     }
     for (const auto &child : node->children()) collectNodesShowing(archive, child.get(), out);
+}
+
+// Copies made for the old screen format would only be remade on their next draw; frames never
+// drawn again would keep them.
+void dropScreenCopies(ResourceArchive &archive) {
+    archive.forEachResource([](Resource &resource) {
+        SpriteResource *sprite = resource.asSprite();
+        if (!sprite) return;
+        for (const auto &action : sprite->actions())
+            for (SpriteFrame &frame : action->frames)
+                if (frame.pixelBlock) frame.pixelBlock->screenForm().reset();
+    });
 }
 
 }  // namespace
@@ -79,9 +92,11 @@ SpriteEngine::~SpriteEngine() {
 SpriteEngine *SpriteEngine::current() { return currentEngine; }
 
 void SpriteEngine::initialise(SDL_Surface *screen) {
+    const ScreenFormatKey oldFormat = screenFormatKeyOf(paint_);
     screen_ = screen;
     paint_.unbind();
     if (screen_) paint_.bindSurface(screen_);
+    if (archive_ && screenFormatKeyOf(paint_) != oldFormat) dropScreenCopies(*archive_);
     screenRect_ = screen_ ? Rect{0, 0, screen_->w - 1, screen_->h - 1} : Rect::emptyRect();
     window_ = screenRect_;
     fillBackground_ = true;
@@ -128,11 +143,28 @@ void SpriteEngine::repaint(const Rect &area) {
     if (tree_) tree_->drawArea(paint_, area);
 }
 
+// Every rectangle is drawn by its own descent through the tree, which tests each node's bounds
+// against it: beside its pixels, a rectangle costs about a few pixels' worth per node. Only with
+// the background filled does repainting more than changed leave the same pixels.
+bool SpriteEngine::repaintingAllIsCheaper() const {
+    constexpr int64_t kNodeTestCost = 4;
+    if (!fillBackground_ || !tree_ || dirty_.count() <= 1) return false;
+    const int64_t perRectangle = int64_t(tree_->nodeCount()) * kNodeTestCost;
+    int64_t cost = 0;
+    for (const auto &entry : dirty_.entries())
+        cost += int64_t(entry.rect().width()) * entry.rect().height() + perRectangle;
+    return cost > int64_t(window_.width()) * window_.height() + perRectangle;
+}
+
 void SpriteEngine::draw() {
     if (!screen_) return;
     bool locked = SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) == 0;
     paint_.refreshPixels();
     if (tree_) tree_->walk();
+    if (repaintingAllIsCheaper()) {
+        dirty_.clear();
+        dirty_.add(window_);
+    }
     updates_.clear();
     for (const auto &entry : dirty_.entries()) updates_.push_back(toSdlRect(entry.rect()));
     for (const auto &entry : dirty_.entries()) repaint(entry.rect());

@@ -87,6 +87,8 @@ public:
 
 private:
     void repaint(const Rect &area);
+    // Whether repainting the whole window once costs less than repainting the dirty rectangles.
+    bool repaintingAllIsCheaper() const;
 
     SDL_Surface *screen_ = nullptr;
     DirtyRectList dirty_;

@@ -322,6 +322,38 @@ TEST_F(EngineUpdate, BackgroundColourAndNoFill) {
     EXPECT_EQ(px(1, 1), 0x0000FFu);
 }
 
+// Eighty small sprites a pixel apart all move: drawing eighty rectangles, each with its own descent
+// through the tree, costs more than one repaint of the window, which leaves the same picture.
+TEST_F(EngineUpdate, WhenRepaintingEverythingIsCheaperTheWindowIsRepaintedOnce) {
+    std::vector<SpriteNode *> nodes;
+    auto place = [&](RecordingEngine &engine, int32_t shift) {
+        std::vector<SpriteNode *> added;
+        for (int32_t row = 0; row < 8; ++row)
+            for (int32_t column = 0; column < 10; ++column) {
+                SpriteResource *res = (row + column) % 2 ? red.get() : blue.get();
+                auto *node = engine.engine.tree()->add(nullptr, std::make_unique<SpriteNode>(res, nullptr));
+                node->setPosition(column * 6 + shift, row * 6);
+                added.push_back(node);
+            }
+        return added;
+    };
+    nodes = place(r, 0);
+    r.frame();
+    for (SpriteNode *node : nodes) node->setPosition(node->localX() + 1, node->localY());
+    EXPECT_EQ(r.frame(), (std::vector<Rect>{{0, 0, 63, 47}}));
+    RecordingEngine fresh(64, 48);
+    place(fresh, 1);
+    fresh.frame();
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(px(x, y), test::pixelAt(fresh.surface.get(), x, y)) << x << "," << y;
+
+    // Without the background fill a larger repaint would draw nodes again over themselves.
+    r.engine.clearBackground();
+    r.frame();
+    for (SpriteNode *node : nodes) node->setPosition(node->localX() + 1, node->localY());
+    EXPECT_GT(r.frame().size(), 1u);
+}
+
 TEST_F(EngineUpdate, VideoModeChangeRepaintsTheNewWindowWithEveryNode) {
     SpriteNode *tiled = addSprite(blue.get(), 0, 10);
     tiled->setTileMode(TileHorizontal);
