@@ -3,6 +3,7 @@
 #include "../actors/actor_test_support.h"
 #include "authoring/script_record_writer.h"
 #include "authoring/stored_string_writer.h"
+#include "game/game_control.h"
 #include "script/api/script_game_system.h"
 
 namespace tessary {
@@ -19,6 +20,27 @@ public:
             if (serial != axisActor()) model.destroyActor(serial);
     }
     GameScriptSystem &scriptSystem() override { return scripts; }
+    GameControl &gameControl() override { return control; }
+
+    // Records what scripts ask of the player.
+    struct RecordingControl : GameControl {
+        void saveVars(const RtString &file, const RtString &group) override {
+            log += "save " + file.str() + " " + group.str() + "\n";
+        }
+        void loadVars(const RtString &file, const RtString &group) override {
+            log += "load " + file.str() + " " + group.str() + "\n";
+        }
+        int loadGame(const char *gamePath) override {
+            log += std::string("game ") + (gamePath ? gamePath : "(null)") + "\n";
+            return gamePath ? 1 : 0;
+        }
+        int exitGame() override {
+            log += "exit\n";
+            return 1;
+        }
+        void openUrl(const char *url) override { log += std::string("url ") + url + "\n"; }
+        std::string log;
+    } control;
 
     ScriptGameSystem scripts{openStdioScriptFile};
 };
@@ -123,6 +145,23 @@ TEST_F(GameApiTest, DeclaredActorVariablesEnlargeLiveRecords) {
     ASSERT_TRUE(run("x = Rock.score; y = score;", ship));
     EXPECT_DOUBLE_EQ(vars(ship).x, 504);
     EXPECT_DOUBLE_EQ(vars(ship).y, 4);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+TEST_F(GameApiTest, GameControlFromScripts) {
+    ASSERT_TRUE(run("saveVars(\"scores.dat\", \"best\"); loadVars(\"scores.dat\", 0); x = LoadGame(0);"
+                    "y = LoadGame(\"next.dat\"); textNumber = ExitGame(); openUrl(\"http://a.b\");",
+                    ship));
+    EXPECT_EQ(services.control.log,
+              "save scores.dat best\nload scores.dat \ngame (null)\ngame next.dat\nexit\nurl http://a.b\n");
+    EXPECT_DOUBLE_EQ(vars(ship).x, 0);
+    EXPECT_DOUBLE_EQ(vars(ship).y, 1);
+    EXPECT_DOUBLE_EQ(vars(ship).textNumber, 1);
 }
 
 }  // namespace

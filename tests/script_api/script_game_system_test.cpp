@@ -98,3 +98,32 @@ TEST(ScriptGameSystemTest, EmbeddedGlobalCodeCompiledForTheFailedScripts) {
 
 }  // namespace
 }  // namespace tessary
+
+namespace tessary {
+namespace {
+
+TEST(ScriptGameSystemTest, GameVariableStorageIsWhatScriptsSee) {
+    ScriptGameSystem system(openStdioScriptFile);
+    GameVariableRecord lives;
+    lives.name = RtString("lives");
+    lives.type = 0;
+    system.declareGameVariable(lives);
+    GameVariableRecord refused;
+    refused.name = RtString("cloneindex");
+    system.declareGameVariable(refused);
+    EXPECT_TRUE(system.gameVariableStorage(RtString("cloneindex")).empty());
+    std::span<uint8_t> bytes = system.gameVariableStorage(RtString("lives"));
+    ASSERT_EQ(bytes.size(), 4u);
+    system.bindings().engine().setRunFlag(true);
+    system.bindings().engine().compile("lives = 258;");
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[1], 1);
+    system.resetGameVariables();
+    EXPECT_EQ(bytes[1], 0);
+    system.removeGameVariable(RtString("lives"));
+    EXPECT_TRUE(system.gameVariableStorage(RtString("lives")).empty());
+    EXPECT_FALSE(system.bindings().engine().hasSymbol("lives"));
+}
+
+}  // namespace
+}  // namespace tessary

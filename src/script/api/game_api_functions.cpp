@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "game/game_control.h"
 #include "game/game_services.h"
+#include "game/sound_system.h"
 #include "game/keyboard_state.h"
 #include "game/script_actor_record.h"
 #include "script/api/runtime_game_access.h"
@@ -98,18 +100,9 @@ constexpr const char *kActionPrototypes[][2] = {
     {"CreateTimer", "int CreateTimer(char *actorName, char *timerName, int milliseconds);"},
     {"DestroyTimer", "int DestroyTimer(char *timerName);"},
     {"ChangeZDepth", "int ChangeZDepth(char *actorName, double zdepth);"},
-    {"PlaySound", "int PlaySound(char *soundPath, double volume, int loop);"},
-    {"PlaySound2", "int PlaySound2(char *soundPath, double volume, int loop, double pan);"},
-    {"PlayMusic", "int PlayMusic(char *soundPath, double volume, int loop);"},
-    {"PlayMusic2", "int PlayMusic2(char *soundPath, double volume, int loop, int priority);"},
-    {"setPan", "void setPan(int channel, double pan);"},
-    {"setVolume", "void setVolume(int channel, double volume);"},
-    {"stopSound", "void stopSound(int channel);"},
     {"ToAnteriorPosition", "int ToAnteriorPosition(char *actorName);"},
     {"EventEnable", "int EventEnable(char *actorName, unsigned long event);"},
     {"EventDisable", "int EventDisable(char *actorName, unsigned long event);"},
-    {"ExitGame", "int ExitGame();"},
-    {"LoadGame", "int LoadGame(char *gamePath);"},
     {"SuspendGame", "void SuspendGame();"},
     {"PauseGameOn", "void PauseGameOn();"},
     {"PauseGameOff", "void PauseGameOff();"},
@@ -117,10 +110,88 @@ constexpr const char *kActionPrototypes[][2] = {
     {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);"},
     {"PhysicalResponse", "int PhysicalResponse(int moveType, int massType, double massEventActor, double "
                          "massCollideActor, double eventVelocityMultiplier, double collideVelocityMultiplier);"},
-    {"openUrl", "void openUrl(const char *url);"},
-    {"saveVars", "void saveVars(char *file, char *group);"},
-    {"loadVars", "void loadVars(char *file, char *group);"},
 };
+
+// The sound layer does its own gating (game mode, device open) and saturates the numbers.
+void addSoundFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    auto sound = [context]() -> SoundSystem * {
+        GameServices *services = context->access ? context->access->services() : nullptr;
+        return services ? &services->soundSystem() : nullptr;
+    };
+    out.push_back({"PlaySound", "int PlaySound(char *soundPath, double volume, int loop);", [sound](BuiltinCall &c) {
+                       std::string path;
+                       SoundSystem *s = sound();
+                       if (!s || !textArgument(c, 0, path)) return c.returnInt(0);
+                       c.returnInt(s->playSoundScaled(RtString(path), c.doubleArgument(1), c.intArgument(2), 0));
+                   }});
+    out.push_back({"PlaySound2", "int PlaySound2(char *soundPath, double volume, int loop, double pan);",
+                   [sound](BuiltinCall &c) {
+                       std::string path;
+                       SoundSystem *s = sound();
+                       if (!s || !textArgument(c, 0, path)) return c.returnInt(0);
+                       c.returnInt(s->playSoundScaled(RtString(path), c.doubleArgument(1), c.intArgument(2),
+                                                      c.doubleArgument(3)));
+                   }});
+    out.push_back({"PlayMusic", "int PlayMusic(char *soundPath, double volume, int loop);", [sound](BuiltinCall &c) {
+                       std::string path;
+                       SoundSystem *s = sound();
+                       if (!s || !textArgument(c, 0, path)) return c.returnInt(0);
+                       c.returnInt(s->playMusicScaled(RtString(path), c.doubleArgument(1), c.intArgument(2), 0));
+                   }});
+    out.push_back({"PlayMusic2", "int PlayMusic2(char *soundPath, double volume, int loop, int priority);",
+                   [sound](BuiltinCall &c) {
+                       std::string path;
+                       SoundSystem *s = sound();
+                       if (!s || !textArgument(c, 0, path)) return c.returnInt(0);
+                       c.returnInt(s->playMusicScaled(RtString(path), c.doubleArgument(1), c.intArgument(2),
+                                                      c.intArgument(3)));
+                   }});
+    out.push_back({"setPan", "void setPan(int channel, double pan);", [sound](BuiltinCall &c) {
+                       if (SoundSystem *s = sound()) s->setPan(c.intArgument(0), c.doubleArgument(1));
+                   }});
+    out.push_back({"setVolume", "void setVolume(int channel, double volume);", [sound](BuiltinCall &c) {
+                       if (SoundSystem *s = sound()) s->setVolume(c.intArgument(0), c.doubleArgument(1));
+                   }});
+    out.push_back({"stopSound", "void stopSound(int channel);", [sound](BuiltinCall &c) {
+                       if (SoundSystem *s = sound()) s->stopSound(c.intArgument(0));
+                   }});
+}
+
+// What scripts ask of the player; GameControl acts only in game mode.
+void addControlFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    auto control = [context]() -> GameControl * {
+        GameServices *services = context->access ? context->access->services() : nullptr;
+        return services ? &services->gameControl() : nullptr;
+    };
+    out.push_back({"ExitGame", "int ExitGame();", [control](BuiltinCall &c) {
+                       GameControl *g = control();
+                       c.returnInt(g ? g->exitGame() : 0);
+                   }});
+    out.push_back({"LoadGame", "int LoadGame(char *gamePath);", [control](BuiltinCall &c) {
+                       GameControl *g = control();
+                       std::string path;
+                       bool given = textArgument(c, 0, path);
+                       c.returnInt(g ? g->loadGame(given ? path.c_str() : nullptr) : 0);
+                   }});
+    out.push_back({"openUrl", "void openUrl(const char *url);", [control](BuiltinCall &c) {
+                       std::string url;
+                       if (GameControl *g = control(); g && textArgument(c, 0, url)) g->openUrl(url.c_str());
+                   }});
+    out.push_back({"saveVars", "void saveVars(char *file, char *group);", [control](BuiltinCall &c) {
+                       std::string file, group;
+                       if (GameControl *g = control(); g && textArgument(c, 0, file)) {
+                           textArgument(c, 1, group);
+                           g->saveVars(RtString(file), RtString(group));
+                       }
+                   }});
+    out.push_back({"loadVars", "void loadVars(char *file, char *group);", [control](BuiltinCall &c) {
+                       std::string file, group;
+                       if (GameControl *g = control(); g && textArgument(c, 0, file)) {
+                           textArgument(c, 1, group);
+                           g->loadVars(RtString(file), RtString(group));
+                       }
+                   }});
+}
 
 }  // namespace
 
@@ -129,6 +200,8 @@ void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context
     for (const auto &entry : kActionPrototypes)
         out.push_back({entry[0], entry[1], [](BuiltinCall &c) { c.returnInt(0); }});
     addCountingFunctions(out, context);
+    addSoundFunctions(out, context);
+    addControlFunctions(out, context);
 }
 
 void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &context) {

@@ -3,6 +3,7 @@
 // actor model when it offers one.
 
 #include "game/game_services.h"
+#include "game/sound_system.h"
 #include "game/script_variable_exchange.h"
 #include "script/api/script_game_access.h"
 
@@ -32,10 +33,11 @@ public:
     int realFps() override { return services_ ? services_->realFps() : 0; }
     int mouseX() override { return services_ ? services_->mouseX() : 0; }
     int mouseY() override { return services_ ? services_->mouseY() : 0; }
-    // The sound layer offers no music volume yet: scripts see musicvol as they left it.
-    bool soundOn() override { return false; }
-    int musicVolume() override { return 0; }
-    void setMusicVolume(int) override {}
+    bool soundOn() override { return services_ && services_->soundSystem().deviceOpen(); }
+    int musicVolume() override { return services_ ? services_->soundSystem().musicVolume() : 0; }
+    void setMusicVolume(int volume) override {
+        if (services_) services_->soundSystem().setMusicVolume(volume);
+    }
 
 private:
     GameServices *services_ = nullptr;

@@ -90,6 +90,14 @@ void ScriptGameSystem::resetGameVariables() {
         if (void *p = bindings_.engine().memory().at(v.address, v.size)) std::memset(p, 0, v.size);
 }
 
+std::span<uint8_t> ScriptGameSystem::gameVariableStorage(const RtString &name) {
+    std::string n = name.str();
+    for (const GameVariable &v : bindings_.gameVariables())
+        if (v.name == n)
+            if (void *p = bindings_.engine().memory().at(v.address, v.size)) return {static_cast<uint8_t *>(p), v.size};
+    return {};
+}
+
 bool ScriptGameSystem::readScriptRecord(GuardedReadStream &in, uint32_t formatVersion) {
     ScriptAction action;
     if (!readScriptAction(in, formatVersion, action)) return false;

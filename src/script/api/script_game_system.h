@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ public:
     void declareGameVariable(const GameVariableRecord &variable) override;
     void removeGameVariable(const RtString &name) override;
     void resetGameVariables() override;
+    std::span<uint8_t> gameVariableStorage(const RtString &name) override;
     bool readScriptRecord(GuardedReadStream &in, uint32_t formatVersion) override;
     void compileScripts(bool failedOnlyWithStoredLists) override;
     void destroyScripts() override;
