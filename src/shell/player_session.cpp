@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "actors/actor_model.h"
+#include "actors/actor_operations.h"
 #include "render/sprite_engine.h"
 #include "script/api/data_file_opener.h"
 #include "script/api/script_game_system.h"
@@ -143,6 +144,7 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     auto scripts = std::make_unique<ScriptGameSystem>(openScriptDataFile);
     // The actor model takes part in the variable exchange once it offers it.
     scripts->setVariableExchange(dynamic_cast<ScriptVariableExchange *>(actors.get()));
+    scripts->setActorOperations(dynamic_cast<ActorOperations *>(actors.get()));
     systems.actors = std::move(actors);
     if (scripts->ready()) systems.scripts = std::move(scripts);
     systems.sounds = std::make_unique<MixerSoundSystem>();

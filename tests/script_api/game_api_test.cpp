@@ -3,6 +3,7 @@
 #include "../actors/actor_test_support.h"
 #include "authoring/script_record_writer.h"
 #include "authoring/stored_string_writer.h"
+#include "actors/actor_operations.h"
 #include "game/game_control.h"
 #include "script/api/script_game_system.h"
 
@@ -162,6 +163,116 @@ TEST_F(GameApiTest, GameControlFromScripts) {
     EXPECT_DOUBLE_EQ(vars(ship).x, 0);
     EXPECT_DOUBLE_EQ(vars(ship).y, 1);
     EXPECT_DOUBLE_EQ(vars(ship).textNumber, 1);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// Records each operation with its arguments; CreateActor hands back a chosen actor.
+struct RecordingOperations : ActorOperations {
+    std::string log;
+    ActorSerial created = kNoActor;
+    int note(const std::string &line) {
+        log += line + "\n";
+        return 1;
+    }
+    static std::string s(const RtString &t) { return t.str(); }
+    int changeAnimation(const RtString &t, const RtString &a, int st) override {
+        return note("anim " + s(t) + " " + s(a) + " " + std::to_string(st));
+    }
+    int changeAnimationDirection(const RtString &t, int st) override { return note("dir " + s(t) + " " + std::to_string(st)); }
+    int changePath(const RtString &t, const RtString &p, int axis) override {
+        return note("path " + s(t) + " " + s(p) + " " + std::to_string(axis));
+    }
+    int collisionState(const RtString &t, int st) override { return note("coll " + s(t) + " " + std::to_string(st)); }
+    int changeTransparency(const RtString &t, double v) override { return note("transp " + s(t) + " " + std::to_string(v)); }
+    int changeParent(const RtString &t, const RtString &p) override { return note("parent " + s(t) + " " + s(p)); }
+    int changeCursor(const RtString &t, const RtString &i, int a, int b, int c, int d) override {
+        return note("cursor " + s(t) + " " + s(i) + " " + std::to_string(a + b + c + d));
+    }
+    int createTimer(const RtString &t, const RtString &n, int ms) override {
+        return note("timer " + s(t) + " " + s(n) + " " + std::to_string(ms));
+    }
+    int destroyTimer(const RtString &n) override { return note("untimer " + s(n)); }
+    int destroyActor(const RtString &n) override { return note("destroy " + s(n)); }
+    ActorSerial createActor(const RtString &a, const RtString &an, const RtString &p, const RtString &path, int x, int y,
+                            bool abs) override {
+        note("create " + s(a) + " " + s(an) + " " + s(p) + " " + s(path) + " " + std::to_string(x) + " " +
+             std::to_string(y) + " " + std::to_string(abs));
+        return created;
+    }
+    int playSound(const RtString &, int, int, int) override { return 0; }
+    int playMusic(const RtString &, int, int, int) override { return 0; }
+    int visibilityState(const RtString &t, int st) override { return note("vis " + s(t) + " " + std::to_string(st)); }
+    int followMouse(const RtString &t, int axis) override { return note("mouse " + s(t) + " " + std::to_string(axis)); }
+    void runScript(const ActionRecord &) override {}
+    void setText(const RtString &, const RtString &, const RtString &, int, int) override {}
+    int changeZDepth(const RtString &t, double d) override { return note("z " + s(t) + " " + std::to_string(d)); }
+    int eventEnable(const RtString &t, int32_t b) override { return note("on " + s(t) + " " + std::to_string(b)); }
+    int eventDisable(const RtString &t, int32_t b) override { return note("off " + s(t) + " " + std::to_string(b)); }
+    int toAnteriorPosition(const RtString &t) override { return note("back " + s(t)); }
+    int moveTo(const RtString &t, double x, double y, double v) override {
+        return note("move " + s(t) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
+                    std::to_string(int(v)));
+    }
+    int sendActivationEvent(const RtString &c) override { return note("activate " + s(c)); }
+    RtString eventActorCloneName() override { return RtString(); }
+    int physicalResponse(int a, int b, double c, double d, double e, double f) override {
+        return note("physical " + std::to_string(a) + std::to_string(b) + " " + std::to_string(c + d + e + f));
+    }
+};
+
+TEST_F(GameApiTest, ActionFunctionsPassTheirArguments) {
+    RecordingOperations ops;
+    services.scripts.setActorOperations(&ops);
+    ASSERT_TRUE(run("x = ChangeAnimation(\"Event Actor\", \"walk\", FORWARD) + ChangeAnimation(0, \"walk\", 1);"
+                    "ChangeZDepth(\"Rock\", sqrt(-1)); ChangeZDepth(\"Rock\", 1e300); CreateTimer(\"Rock\", \"t\", 50);"
+                    "EventDisable(\"Rock\", EVENTALL); VisibilityState(\"Rock\", DONT_DRAW_ONLY);"
+                    "PhysicalResponse(MOVE_BOTH_ACTORS, USE_CALCULATED_MASS, 1, 2, 3, 4); DestroyActor(\"Rock.0\");",
+                    ship));
+    EXPECT_DOUBLE_EQ(vars(ship).x, 1);
+    EXPECT_EQ(ops.log, "anim Event Actor walk 4\nz Rock 0.000000\nz Rock 1000000000.000000\ntimer Rock t 50\n"
+                       "off Rock -1\nvis Rock 2\nphysical 23 10.000000\ndestroy Rock.0\n");
+    services.gameMode_ = false;
+    ops.log.clear();
+    ASSERT_TRUE(run("x = DestroyActor(\"Rock\");", ship));
+    EXPECT_EQ(ops.log, "");
+    EXPECT_DOUBLE_EQ(vars(ship).x, 0);
+}
+
+TEST_F(GameApiTest, CreateActorHandsOutTheNewRecord) {
+    RecordingOperations ops;
+    services.scripts.setActorOperations(&ops);
+    ops.created = rock;
+    ASSERT_TRUE(run("Actor *a = CreateActor(\"Rock\", \"idle\", \"(none)\", \"\", 3, 4, true); a->y = 15;"
+                    "x = a->cloneindex;",
+                    ship));
+    EXPECT_EQ(ops.log, "create Rock idle (none)  3 4 1\n");
+    EXPECT_DOUBLE_EQ(vars(rock).y, 15);
+    ops.created = kNoActor;
+    ASSERT_TRUE(run("Actor *a = CreateActor(\"Nothing\", \"\", \"\", \"\", 0, 0, 0); x = a->cloneindex;", ship));
+    EXPECT_DOUBLE_EQ(vars(ship).x, -1);
+}
+
+TEST_F(GameApiTest, MoveToTheCollideActorCopiesVelocities) {
+    RecordingOperations ops;
+    services.scripts.setActorOperations(&ops);
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), {"hit", "xvelocity = 3; yvelocity = -2; MoveTo(\"Collide Actor\", 10, 20, 5);", {}}, 29);
+    std::vector<uint8_t> bytes = out.take();
+    RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
+    {
+        GuardedReadStream in(rw.get());
+        ASSERT_TRUE(services.scripts.readScriptRecord(in, 29));
+    }
+    services.scripts.compileScripts(false);
+    ASSERT_TRUE(services.scripts.runScript(RtString("hit"), ship, rock, nullptr));
+    EXPECT_EQ(ops.log, "move Collide Actor 10 20 5\n");
+    EXPECT_DOUBLE_EQ(vars(rock).xvelocity, 3);
+    EXPECT_DOUBLE_EQ(vars(rock).yvelocity, -2);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "script/api/game_api_functions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "actors/actor_operations.h"
 #include "game/game_control.h"
 #include "game/game_services.h"
 #include "game/sound_system.h"
@@ -37,6 +39,15 @@ bool textArgument(BuiltinCall &c, int i, std::string &out) {
 
 void returnRecord(BuiltinCall &c, const GameApiContext &context, uint32_t address) {
     c.returnPointer(address, address, address + context.bindings->recordSize());
+}
+
+// An actor's record handed to the running script: its changes are applied after the run.
+void handOut(BuiltinCall &c, const GameApiContext &context, ActorSerial actor) {
+    uint32_t record = context.access->recordAddress(actor);
+    if (record == 0) return returnRecord(c, context, context.bindings->invalidRecord());
+    context.runner->touch(actor);
+    context.access->prepareForScript(actor, -1);
+    returnRecord(c, context, record);
 }
 
 void addInputFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
@@ -82,34 +93,136 @@ void addCountingFunctions(std::vector<CLibraryFunction> &out, const Context &con
                    }});
 }
 
-// Operations the actions carry out; until the action layer offers them to scripts they change
-// nothing and give 0, as outside play mode.
-constexpr const char *kActionPrototypes[][2] = {
-    {"ChangeAnimation", "int ChangeAnimation(char *actorName, char *animationName, int state);"},
-    {"ChangeAnimationDirection", "int ChangeAnimationDirection(char *actorName, int state);"},
-    {"ChangeTransparency", "int ChangeTransparency(char *actorName, double transp);"},
-    {"CollisionState", "int CollisionState(char *actorName, int state);"},
-    {"VisibilityState", "int VisibilityState(char *actorName, int state);"},
-    {"ChangePath", "int ChangePath(char *actorName, char *pathName, int axis);"},
-    {"FollowMouse", "int FollowMouse(char *actorName, int axis);"},
-    {"ChangeParent", "int ChangeParent(char *actorName, char *parentName);"},
-    {"SendActivationEvent", "int SendActivationEvent(char *cloneName);"},
-    {"ChangeCursor", "int ChangeCursor(char *actorName, char *imgName, int nFramesH, int nFramesV, int hotSpotX, "
-                     "int hotSpotY);"},
-    {"DestroyActor", "int DestroyActor(char *actorName);"},
-    {"CreateTimer", "int CreateTimer(char *actorName, char *timerName, int milliseconds);"},
-    {"DestroyTimer", "int DestroyTimer(char *timerName);"},
-    {"ChangeZDepth", "int ChangeZDepth(char *actorName, double zdepth);"},
-    {"ToAnteriorPosition", "int ToAnteriorPosition(char *actorName);"},
-    {"EventEnable", "int EventEnable(char *actorName, unsigned long event);"},
-    {"EventDisable", "int EventDisable(char *actorName, unsigned long event);"},
+// Names as the action functions take them: a missing text is no actor at all.
+struct ActionCall {
+    BuiltinCall &c;
+    ActorOperations *op;
+    bool text(int i, RtString &out) {
+        std::string t;
+        if (!textArgument(c, i, t)) return false;
+        out = RtString(t);
+        return true;
+    }
+};
+
+// A script's real number made safe for an operation that turns it into an integer.
+double finite(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1.0e9, 1.0e9); }
+
+using ActionBody = int (*)(ActionCall &);
+
+void addActionFunction(std::vector<CLibraryFunction> &out, const Context &context, const char *name,
+                       const char *prototype, ActionBody body) {
+    out.push_back({name, prototype, [context, body](BuiltinCall &c) {
+                       ActionCall call{c, context->operations};
+                       c.returnInt(playing(*context) && call.op ? body(call) : 0);
+                   }});
+}
+
+void addActionFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    auto add = [&](const char *name, const char *prototype, ActionBody body) {
+        addActionFunction(out, context, name, prototype, body);
+    };
+    add("ChangeAnimation", "int ChangeAnimation(char *actorName, char *animationName, int state);", [](ActionCall &a) {
+        RtString actor, animation;
+        if (!a.text(0, actor) || !a.text(1, animation)) return 0;
+        return a.op->changeAnimation(actor, animation, a.c.intArgument(2));
+    });
+    add("ChangeAnimationDirection", "int ChangeAnimationDirection(char *actorName, int state);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->changeAnimationDirection(actor, a.c.intArgument(1)) : 0;
+    });
+    add("ChangeTransparency", "int ChangeTransparency(char *actorName, double transp);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->changeTransparency(actor, finite(a.c.doubleArgument(1))) : 0;
+    });
+    add("CollisionState", "int CollisionState(char *actorName, int state);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->collisionState(actor, a.c.intArgument(1)) : 0;
+    });
+    add("VisibilityState", "int VisibilityState(char *actorName, int state);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->visibilityState(actor, a.c.intArgument(1)) : 0;
+    });
+    add("ChangePath", "int ChangePath(char *actorName, char *pathName, int axis);", [](ActionCall &a) {
+        RtString actor, path;
+        if (!a.text(0, actor) || !a.text(1, path)) return 0;
+        return a.op->changePath(actor, path, a.c.intArgument(2));
+    });
+    add("FollowMouse", "int FollowMouse(char *actorName, int axis);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->followMouse(actor, a.c.intArgument(1)) : 0;
+    });
+    add("ChangeParent", "int ChangeParent(char *actorName, char *parentName);", [](ActionCall &a) {
+        RtString actor, parent;
+        if (!a.text(0, actor) || !a.text(1, parent)) return 0;
+        return a.op->changeParent(actor, parent);
+    });
+    add("SendActivationEvent", "int SendActivationEvent(char *cloneName);", [](ActionCall &a) {
+        RtString clone;
+        return a.text(0, clone) ? a.op->sendActivationEvent(clone) : 0;
+    });
+    add("ChangeCursor",
+        "int ChangeCursor(char *actorName, char *imgName, int nFramesH, int nFramesV, int hotSpotX, int hotSpotY);",
+        [](ActionCall &a) {
+            RtString actor, image;
+            if (!a.text(0, actor) || !a.text(1, image)) return 0;
+            return a.op->changeCursor(actor, image, a.c.intArgument(2), a.c.intArgument(3), a.c.intArgument(4),
+                                      a.c.intArgument(5));
+        });
+    add("DestroyActor", "int DestroyActor(char *actorName);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->destroyActor(actor) : 0;
+    });
+    add("CreateTimer", "int CreateTimer(char *actorName, char *timerName, int milliseconds);", [](ActionCall &a) {
+        RtString actor, timer;
+        if (!a.text(0, actor) || !a.text(1, timer)) return 0;
+        return a.op->createTimer(actor, timer, a.c.intArgument(2));
+    });
+    add("DestroyTimer", "int DestroyTimer(char *timerName);", [](ActionCall &a) {
+        RtString timer;
+        return a.text(0, timer) ? a.op->destroyTimer(timer) : 0;
+    });
+    add("ChangeZDepth", "int ChangeZDepth(char *actorName, double zdepth);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->changeZDepth(actor, finite(a.c.doubleArgument(1))) : 0;
+    });
+    add("ToAnteriorPosition", "int ToAnteriorPosition(char *actorName);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->toAnteriorPosition(actor) : 0;
+    });
+    add("EventEnable", "int EventEnable(char *actorName, unsigned long event);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->eventEnable(actor, a.c.intArgument(1)) : 0;
+    });
+    add("EventDisable", "int EventDisable(char *actorName, unsigned long event);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->eventDisable(actor, a.c.intArgument(1)) : 0;
+    });
+    add("PhysicalResponse",
+        "int PhysicalResponse(int moveType, int massType, double massEventActor, double massCollideActor, double "
+        "eventVelocityMultiplier, double collideVelocityMultiplier);",
+        [](ActionCall &a) {
+            return a.op->physicalResponse(a.c.intArgument(0), a.c.intArgument(1), finite(a.c.doubleArgument(2)),
+                                          finite(a.c.doubleArgument(3)), finite(a.c.doubleArgument(4)),
+                                          finite(a.c.doubleArgument(5)));
+        });
+    out.push_back({"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);",
+                   [context](BuiltinCall &c) {
+                       ActionCall a{c, context->operations};
+                       RtString actor;
+                       if (!playing(*context) || !a.op || !a.text(0, actor)) return c.returnInt(0);
+                       c.returnInt(a.op->moveTo(actor, finite(c.doubleArgument(1)), finite(c.doubleArgument(2)),
+                                                finite(c.doubleArgument(3))));
+                       if (actor.str() == "Collide Actor") context->runner->copyVelocitiesToCollide();
+                   }});
+}
+
+// Not offered by any layer yet: each gives 0, as outside play mode.
+constexpr const char *kUnboundPrototypes[][2] = {
     {"SuspendGame", "void SuspendGame();"},
     {"PauseGameOn", "void PauseGameOn();"},
     {"PauseGameOff", "void PauseGameOff();"},
     {"CollisionFree", "int CollisionFree(char *actorName, int x, int y);"},
-    {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);"},
-    {"PhysicalResponse", "int PhysicalResponse(int moveType, int massType, double massEventActor, double "
-                         "massCollideActor, double eventVelocityMultiplier, double collideVelocityMultiplier);"},
 };
 
 // The sound layer does its own gating (game mode, device open) and saturates the numbers.
@@ -197,7 +310,8 @@ void addControlFunctions(std::vector<CLibraryFunction> &out, const Context &cont
 
 void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
     addInputFunctions(out, context);
-    for (const auto &entry : kActionPrototypes)
+    addActionFunctions(out, context);
+    for (const auto &entry : kUnboundPrototypes)
         out.push_back({entry[0], entry[1], [](BuiltinCall &c) { c.returnInt(0); }});
     addCountingFunctions(out, context);
     addSoundFunctions(out, context);
@@ -214,11 +328,7 @@ void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &contex
                        ActorSerial actor = kNoActor;
                        if (textArgument(c, 0, name) && !name.empty())
                            actor = services->findActor(RtString(name), true, false, false);
-                       uint32_t record = context->access->recordAddress(actor);
-                       if (record == 0) return returnRecord(c, *context, context->bindings->invalidRecord());
-                       context->runner->touch(actor);
-                       context->access->prepareForScript(actor, -1);
-                       returnRecord(c, *context, record);
+                       handOut(c, *context, actor);
                    }});
     out.push_back({"getactor", "Actor *getactor(long x, long y);", [context](BuiltinCall &c) {
                        if (!playing(*context)) return c.returnPointer(0, 0, 0);
@@ -229,7 +339,17 @@ void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &contex
                    "int xpos, int ypos, int absolutePosition);",
                    [context](BuiltinCall &c) {
                        if (!playing(*context)) return c.returnPointer(0, 0, 0);
-                       returnRecord(c, *context, context->bindings->invalidRecord());
+                       ActionCall a{c, context->operations};
+                       RtString actor, animation, parent, path;
+                       ActorSerial created = kNoActor;
+                       if (a.op && a.text(0, actor)) {
+                           a.text(1, animation);
+                           a.text(2, parent);
+                           a.text(3, path);
+                           created = a.op->createActor(actor, animation, parent, path, c.intArgument(4),
+                                                       c.intArgument(5), c.intArgument(6) != 0);
+                       }
+                       handOut(c, *context, created);
                    }});
 }
 

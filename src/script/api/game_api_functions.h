@@ -12,12 +12,14 @@ namespace tessary {
 class ScriptBindings;
 class ScriptRunner;
 class RuntimeGameAccess;
+class ActorOperations;
 
 // What the natives reach; filled in once the engine and the runner exist.
 struct GameApiContext {
     ScriptBindings *bindings = nullptr;
     ScriptRunner *runner = nullptr;
     RuntimeGameAccess *access = nullptr;
+    ActorOperations *operations = nullptr;  // the actor model's, once it offers them
     uint32_t keyStateBlock = 0;   // 418 bytes
     uint32_t keyTextBlock = 0;    // kKeyTextBytes
     static constexpr uint32_t kKeyStateBytes = 418;

@@ -28,6 +28,8 @@ public:
     // False when script memory could not be had; the runtime then runs without scripts.
     bool ready() const { return ready_; }
     void setVariableExchange(ScriptVariableExchange *exchange) { access_.setExchange(exchange); }
+    // The operations behind the action functions scripts call.
+    void setActorOperations(ActorOperations *operations) { context_->operations = operations; }
 
     void attach(GameServices &services) override;
     void declareActorName(const RtString &name) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/script_actor_record.h"
 #include "script/vm/code_block.h"
 
 namespace tessary {
@@ -101,6 +102,16 @@ void ScriptRunner::applyNamed(const ScriptAction &action, ActorSerial eventActor
     }
 }
 
+void ScriptRunner::copyVelocitiesToCollide() {
+    if (collideActor_ == kNoActor || !game_.alive(collideActor_)) return;
+    ScriptMemory &memory = bindings_.engine().memory();
+    auto *from = memory.as<ScriptActorRecord>(recordOrEmpty(eventActor_));
+    auto *to = memory.as<ScriptActorRecord>(recordOrEmpty(collideActor_));
+    if (!from || !to || to == from) return;
+    to->xvelocity = from->xvelocity;
+    to->yvelocity = from->yvelocity;
+}
+
 bool ScriptRunner::run(ScriptAction &action, ActorSerial eventActor, ActorSerial collideActor) {
     if (!action.compiled) return false;
     const CodeBlock *body = bindings_.engine().functionBody(action.functionName);
@@ -116,6 +127,9 @@ bool ScriptRunner::run(ScriptAction &action, ActorSerial eventActor, ActorSerial
         bindings_.restoreSharedRecords();
     }
     ++depth_;
+    ActorSerial outerEvent = eventActor_, outerCollide = collideActor_;
+    eventActor_ = eventActor;
+    collideActor_ = collideActor;
 
     bindNamed(action, eventActor, collideActor);
     if (eventActor != kNoActor && game_.alive(eventActor)) game_.prepareForScript(eventActor, action.syncFlags);
@@ -155,6 +169,8 @@ bool ScriptRunner::run(ScriptAction &action, ActorSerial eventActor, ActorSerial
     }
 
     --depth_;
+    eventActor_ = outerEvent;
+    collideActor_ = outerCollide;
     if (depth_ > 0 && !saved_.empty()) {
         SavedRun &outer = saved_.back();
         after.frame = outer.frame;

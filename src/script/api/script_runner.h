@@ -28,6 +28,9 @@ public:
 
     // An actor whose record a running script received: its changes are applied after the run.
     void touch(ActorSerial actor) { touched_.push_back(actor); }
+    // MoveTo("Collide Actor", ...) leaves the event actor's new velocities in the collide record as
+    // well, so the running script sees the collide actor move the same way.
+    void copyVelocitiesToCollide();
     int runDepth() const { return depth_; }
     // The action's generated names count from here, so two runtimes never collide.
     void setNameCounterBase(long base) { nameCounter_ = base; }
@@ -51,6 +54,8 @@ private:
     long nameCounter_ = 0;
     std::vector<ActorSerial> touched_;
     std::vector<SavedRun> saved_;
+    ActorSerial eventActor_ = kNoActor;
+    ActorSerial collideActor_ = kNoActor;
 };
 
 }  // namespace tessary
