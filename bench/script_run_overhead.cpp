@@ -23,7 +23,7 @@ const char *const kBody = "x = x + 1; y = y + xvelocity; if (x > 100) x = 0;";
 // Actors with records in script memory; the exchange itself is the actor model's and not timed here.
 class BenchAccess final : public ScriptGameAccess {
 public:
-    explicit BenchAccess(ScriptBindings &bindings) {
+    void allocate(ScriptBindings &bindings) {
         for (int i = 0; i < kActors; ++i) records.push_back(bindings.engine().allocateHostBlock(bindings.recordSize()));
     }
     ActorSerial actorNamed(const std::string &) override { return kNoActor; }
@@ -49,6 +49,7 @@ public:
 struct Game {
     Game() {
         if (!bindings.setUp({})) std::abort();
+        access.allocate(bindings);
         action.source = kBody;
         if (!runner.compile(action, false)) std::abort();
     }
@@ -58,7 +59,7 @@ struct Game {
         return sum;
     }
     ScriptBindings bindings;
-    BenchAccess access{bindings};
+    BenchAccess access;
     ScriptRunner runner{bindings, access};
     ScriptAction action;
 };

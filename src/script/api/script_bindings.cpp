@@ -41,7 +41,8 @@ bool isStringKind(MemberKind kind) {
 
 }  // namespace
 
-ScriptBindings::ScriptBindings() = default;
+// The engine exists from the start, so nothing reaches a null one before set-up.
+ScriptBindings::ScriptBindings() : engine_(std::make_unique<ScriptEngine>(&errors_)) {}
 ScriptBindings::~ScriptBindings() = default;
 
 HostVariables &ScriptBindings::host() {
@@ -51,7 +52,6 @@ HostVariables &ScriptBindings::host() {
 uint32_t ScriptBindings::hostInteger() { return scratch_; }
 
 bool ScriptBindings::setUp(ScriptApiFunctions functions) {
-    engine_ = std::make_unique<ScriptEngine>(&errors_);
     if (!allocateSharedRecords(kFixedRecordSize)) return false;
     hostBlock_ = engine_->allocateHostBlock(sizeof(HostVariables));
     scratch_ = engine_->allocateHostBlock(8);
