@@ -176,6 +176,12 @@ TEST_F(BindingsTest, GameVariablesAndRefusedNames) {
     for (const char *refused : {"pathxpos", "textNumber", "name", "clonename", "cloneindex", "real_fps",
                                 "conditionalResult", "collide", "parent", "creator", "x", "frame", "lives", "", "for"})
         EXPECT_FALSE(bindings.declareGameVariable(refused, 0, 0)) << refused;
+    // A long name still fits the formatted declaration texts.
+    std::string longName(200, 'v');
+    EXPECT_TRUE(bindings.declareGameVariable(longName, 1, 2));
+    EXPECT_EQ(bindings.gameVariables().back().size, 16u);
+    bindings.removeGameVariable(longName);
+    bindings.removeName(longName);
     EXPECT_FALSE(bindings.declareGameVariable("odd", 3, 0));
     EXPECT_FALSE(bindings.declareGameVariable("huge", 1, 2000000000));
     EXPECT_FALSE(bindings.engine().hasSymbol("huge"));
