@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/script_record_writer.h"
 #include "authoring/sprite_encoder.h"
+#include "authoring/stored_string_writer.h"
 #include "project/png_file.h"
 #include "project_test_support.h"
 
@@ -179,6 +181,51 @@ TEST(BadProjects, UndeclaredCallsAreLeftToTheGame) {
                   "globalCode": [{"name": "g", "text": "int f() { PlaySound2(\"a.wav\", 1.0, 1, 0.0); return score + DestroyActor(\"x\"); }"}]})");
     ProjectError error;
     EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
+}
+
+}  // namespace
+}  // namespace tessary::test
+
+namespace tessary::test {
+namespace {
+
+std::string scriptRecordBytes(const std::string &name, const std::string &source) {
+    storedStringState() = gameStoredStringState(game_format::kNewest);
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), {name, source, {}}, game_format::kNewest);
+    return std::string(out.bytes().begin(), out.bytes().end());
+}
+
+// The game API, the game's actor variables and its actors are bound while packing, as in the player.
+TEST(ScriptPacking, ScriptsCompileWithTheGameApiBound) {
+    Scratch scratch("script-records");
+    writeText(scratch / "game.json",
+              R"({"actorVariables": [{"name": "score", "type": "real"}],
+                  "globalCode": [{"name": "g", "text": "double best() { Actor *a = getclone(\"Ship.0\"); return a->score + sizeof(Actor); }"}],
+                  "records": {"scripts": [{"name": "exmove", "file": "records/move.bin"}]}})");
+    writeText(scratch / "records/move.bin", scriptRecordBytes("exmove", "x = best() + getLastKey(); score = 2;"));
+    ProjectError error;
+    EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
+}
+
+TEST(ScriptPacking, AScriptThatWouldNeverRunFailsThePack) {
+    struct Case {
+        const char *source;
+        const char *message;
+    } cases[] = {
+        {"x = nothing;", "game.json: /records/scripts/0: script exbad does not compile: "
+                         "Error: line 1: Undeclared identifier nothing"},
+        {"if (collide) x = 1;", "game.json: /records/scripts/0: script exbad does not compile: "
+                                "Warning: line 1: Possible non relational operation"},
+    };
+    for (const Case &c : cases) {
+        Scratch scratch("script-bad");
+        writeText(scratch / "game.json", R"({"records": {"scripts": [{"name": "exbad", "file": "records/bad.bin"}]}})");
+        writeText(scratch / "records/bad.bin", scriptRecordBytes("exbad", c.source));
+        ProjectError error;
+        EXPECT_TRUE(packFolder(scratch.path(), error).empty());
+        EXPECT_EQ(error.text(), c.message);
+    }
 }
 
 }  // namespace
