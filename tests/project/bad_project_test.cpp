@@ -53,6 +53,16 @@ std::vector<BadProject> badProjects() {
          "game.json:2: valid JSON (the text stops being JSON at column 27)"},
         {"duplicate variable", R"({"variables": [{"name": "a"}, {"name": "b"}, {"name": "a"}]})", {}, {},
          "game.json: /variables/2/name: a name not used before, but \"a\" is a duplicate"},
+        {"duplicate actor key", R"({"actors": [{"name": "a", "clone": 1}, {"name": "b"}, {"name": "a", "clone": 1}]})",
+         {}, {}, "game.json: /actors/2/name: a name not used before, but \"a.1\" is a duplicate"},
+        {"canvas picture missing", R"({"actors": [{"name": "c", "kind": "canvas", "canvas": {"file": "c.png"}}]})",
+         {}, {}, "c.png: cannot be read (named at game.json /actors/0/canvas/file)"},
+        {"canvas picture not a PNG", R"({"actors": [{"name": "c", "kind": "canvas", "canvas": {"file": "c.png"}}]})",
+         {{"c.png", "not a picture"}}, {}, "c.png: a PNG image (named at game.json /actors/0/canvas/file)"},
+        {"unknown actor kind", R"({"actors": [{"name": "c", "kind": "sprite"}]})", {}, {},
+         "game.json: /actors/0/kind: expected one of \"animated\", \"canvas\", \"axis\", \"view\", \"outlinedRegion\", "
+         "\"filledRegion\" or an integer from 0 to 65535 (Stored from format version 14; a record named \"view\" is "
+         "always the view.)"},
         {"duplicate timer", R"({"timers": [{"name": "t", "interval": 1}, {"name": "t", "interval": 2}]})", {}, {},
          "game.json: /timers/1/name: a name not used before, but \"t\" is a duplicate"},
         {"image and resource share a name",
