@@ -3,6 +3,7 @@
 
 #include "project/actor_variables_section.h"
 #include "project/actors_section.h"
+#include "project/event_sets_section.h"
 #include "project/files_section.h"
 #include "project/format_section.h"
 #include "project/global_code_section.h"
@@ -28,10 +29,11 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const ResourcesSection resources;
     static const FilesSection files;
     static const ActorsSection actors;
+    static const EventSetsSection eventSets;
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
         &format, &settings, &variables, &actorVariables, &timers, &regions,
-        &globalCode, &images, &resources, &files, &actors, &records,
+        &globalCode, &images, &resources, &files, &actors, &eventSets, &records,
     };
     return sections;
 }

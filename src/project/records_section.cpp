@@ -15,7 +15,6 @@ struct RecordKind {
 };
 
 const RecordKind kKinds[] = {
-    {"eventSets", &GameFileDescription::eventSets, &GameContents::eventSets},
     {"paths", &GameFileDescription::paths, &GameContents::paths},
     {"scripts", &GameFileDescription::scripts, &GameContents::scripts},
     {"actors", &GameFileDescription::actors, &GameContents::actors},

@@ -179,6 +179,23 @@ TEST_F(GameFileInfo, EventSetsAreListedByEventAndAction) {
         EXPECT_EQ(sets[1]["events"], nlohmann::json::array());
         EXPECT_TRUE(sets[2].contains("error"));
     }
+
+    // Inside a container the index positions are absolute; the sets read the same.
+    ContainerDescription container;
+    container.programImage = std::vector<uint8_t>(100, 'P');
+    container.tableNames = containerNameState(container.archive, 20);
+    GameFileDescription g = sample(20);
+    // Names in a container follow the archive's format as well.
+    g.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    ship.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    g.eventSets = {{ship.name, eventSetBytes(ship, 20)}};
+    container.gameFile = writeGameFile(g);
+    auto [status, out] = tool("info '" + write("sets.dat", writeContainer(container)) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json sets = nlohmann::json::parse(out)["gameFile"]["eventSets"];
+    ASSERT_EQ(sets.size(), 1u) << out;
+    EXPECT_EQ(sets[0]["events"].size(), 6u);
+    EXPECT_EQ(sets[0]["events"][0]["actions"], nlohmann::json({"Change Animation", "Play Music"}));
 }
 
 TEST_F(GameFileInfo, ActorsAreListedWithKindPositionParentAnimationsAndPaths) {
