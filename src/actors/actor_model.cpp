@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "actors/actor_behaviour.h"
 #include "actors/game_file_path_source.h"
+#include "actors/timer_scheduler.h"
 #include "data/embedded_file.h"
 #include "data/resource_archive.h"
 #include "game/game_services.h"
@@ -21,6 +23,8 @@ ActorModel::~ActorModel() = default;
 
 void ActorModel::attach(GameServices &services) {
     services_ = &services;
+    behaviour_ = std::make_unique<ActorBehaviour>(*this);
+    services.timerScheduler().setEvents(&behaviour_->timerEvents());
     if (SpriteEngine *engine = SpriteEngine::current()) {
         tree_ = engine->tree();
         return;
@@ -88,15 +92,6 @@ void ActorModel::setPosition(ActorSerial serial, double x, double y) {
 
 // ---- Frame steps that belong to the actor itself ------------------------------------------------
 
-void ActorModel::updateActor(ActorSerial serial) {
-    Actor *a = actor(serial);
-    if (!a || !a->active || !a->processedPerFrame || !a->isKind(ActorKind::animated)) return;
-    if (a->framesToAnimate == 0) return;
-    bool finished = stepAnimation(*a);
-    if (a->framesToAnimate > 0) --a->framesToAnimate;
-    if (finished && animationFinish_) animationFinish_(*a);
-}
-
 void ActorModel::saveAnteriorPosition(ActorSerial serial) {
     Actor *a = actor(serial);
     if (!a) return;
@@ -118,9 +113,8 @@ void ActorModel::showCursor(int x, int y) {
 
 bool ActorModel::readPathRecord(GuardedReadStream &in, uint32_t) { return readPathInto(paths_, in); }
 
-bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t) {
-    in.fail("Event set records cannot be read");
-    return false;
+bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t formatVersion) {
+    return behaviour_->eventSets().readRecord(in, formatVersion);
 }
 
 void ActorModel::loadIndexedPaths() {
@@ -145,6 +139,8 @@ void ActorModel::loadRegions(const std::vector<RegionRecord> &regions) {
     for (const RegionRecord &region : regions)
         regionKeys_.insert(regionKeys_.end(), region.memberKeys.begin(), region.memberKeys.end());
 }
+
+void ActorModel::joinCurrentRegion(ActorSerial) {}
 
 void ActorModel::makeDefaultRegion(const std::vector<RtString> &memberKeys) {
     defaultRegionKeys_ = memberKeys;

@@ -13,12 +13,14 @@
 #include "actors/animation_table.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
+#include "game/script_variable_exchange.h"
 
 namespace tessary {
 
 class ImageTree;
 class ResourceArchive;
 class RegionNode;
+class ActorBehaviour;
 
 // What construction needs to know besides the name and kind.
 struct ActorShape {
@@ -29,7 +31,7 @@ struct ActorShape {
     RtString eventSetName;
 };
 
-class ActorModel : public ActorSystem {
+class ActorModel : public ActorSystem, public ScriptVariableExchange {
 public:
     static constexpr int32_t kRegionMinimumBox = 15;
 
@@ -72,10 +74,18 @@ public:
     void checkRegions() override;
     void releaseRegions() override;
     void clearRegions() override;
-    void joinCurrentRegion(ActorSerial) override {}
+    void joinCurrentRegion(ActorSerial actor) override;
     bool activatingRegion() override { return activatingRegion_; }
 
+    // ---- ScriptVariableExchange ----
+    void prepareForScript(ActorSerial actor, int needs) override;
+    void applyScriptChanges(ActorSerial actor, int needs) override;
+
     // ---- The model's own operations ----
+    // Events, actions and the operations they share with scripts.
+    ActorBehaviour &behaviour() const { return *behaviour_; }
+    // MoveTo: velocities towards the target, until the frame update sees the actor arrive.
+    void startMoveTo(Actor &actor, double x, double y, double velocity);
     Actor *actor(ActorSerial serial) const;
     Actor *actorNamed(const RtString &name) const;
     size_t actorCount() const { return actors_.size(); }
@@ -182,7 +192,16 @@ private:
     bool stepSequence(Actor &actor, AnimationSequence &sequence);
     Actor *resolveParent(const StoredActorRecord &record);
 
+    // The frame update's steps, in their order.
+    void moveAlongX(Actor &actor);
+    void moveAlongY(Actor &actor);
+    void followTheMouse(Actor &actor);
+    void checkInView(Actor &actor);
+    void checkMoveToArrival(Actor &actor);
+    void stepAnimationOfFrame(Actor &actor);
+
     GameServices *services_ = nullptr;
+    std::unique_ptr<ActorBehaviour> behaviour_;
     PathTable paths_;
     AnimationFinishHandler animationFinish_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.
