@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/actor_behaviour.h"
+#include "actors/actor_input.h"
 #include "actors/actor_model.h"
 #include "data/resource_archive.h"
 #include "actors/timer_scheduler.h"
@@ -101,6 +102,7 @@ void ActorModel::deleteActor(Actor &actor) {
         if (this->actor(serial) != &actor) return;
     }
     services_->actors().removeActor(serial);
+    if (input_) input_->forget(serial);
     actor.processedPerFrame = 0;
     actor.inCollisionSet = 0;
     deleteTiles(actor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/actor_behaviour.h"
+#include "actors/actor_input.h"
 #include "actors/game_file_path_source.h"
 #include "actors/timer_scheduler.h"
 #include "data/embedded_file.h"
@@ -24,6 +25,7 @@ ActorModel::~ActorModel() = default;
 void ActorModel::attach(GameServices &services) {
     services_ = &services;
     behaviour_ = std::make_unique<ActorBehaviour>(*this);
+    input_ = std::make_unique<ActorInput>(*this);
     services.timerScheduler().setEvents(&behaviour_->timerEvents());
     if (SpriteEngine *engine = SpriteEngine::current()) {
         tree_ = engine->tree();
@@ -105,8 +107,12 @@ void ActorModel::saveAnteriorPosition(ActorSerial serial) {
 }
 
 void ActorModel::showCursor(int x, int y) {
-    // Which actor is under the mouse is input's business; without it the system cursor shows.
-    if (SpriteEngine *engine = SpriteEngine::current()) engine->updateCursor(nullptr, false, x, y);
+    SpriteEngine *engine = SpriteEngine::current();
+    if (!engine) return;
+    Actor *hovered = actor(input_->hovered());
+    const CursorSpec *cursor = hovered ? cursorFor(*hovered) : nullptr;
+    // Without a cursor of the hovered actor the system cursor shows.
+    engine->updateCursor(cursor ? &cursor->image : nullptr, false, x, y);
 }
 
 // ---- Records the sequential layout holds in place ----------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "actors/actor_operations.h"
 #include "actors/animation_table.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
@@ -21,6 +22,7 @@ class ImageTree;
 class ResourceArchive;
 class RegionNode;
 class ActorBehaviour;
+class ActorInput;
 
 // What construction needs to know besides the name and kind.
 struct ActorShape {
@@ -31,7 +33,7 @@ struct ActorShape {
     RtString eventSetName;
 };
 
-class ActorModel : public ActorSystem, public ScriptVariableExchange {
+class ActorModel : public ActorSystem, public ScriptVariableExchange, public ActorOperations {
 public:
     static constexpr int32_t kRegionMinimumBox = 15;
 
@@ -81,9 +83,42 @@ public:
     void prepareForScript(ActorSerial actor, int needs) override;
     void applyScriptChanges(ActorSerial actor, int needs) override;
 
+    // ---- ActorOperations: what actions and scripts ask, carried out by the behaviour ----
+    int changeAnimation(const RtString &target, const RtString &animation, int state) override;
+    int changeAnimationDirection(const RtString &target, int state) override;
+    int changePath(const RtString &target, const RtString &path, int axis) override;
+    int collisionState(const RtString &target, int state) override;
+    int changeTransparency(const RtString &target, double transparency) override;
+    int changeParent(const RtString &target, const RtString &parent) override;
+    int changeCursor(const RtString &target, const RtString &image, int framesAcross, int framesDown, int hotSpotX,
+                     int hotSpotY) override;
+    int createTimer(const RtString &target, const RtString &timer, int milliseconds) override;
+    int destroyTimer(const RtString &timer) override;
+    int destroyActor(const RtString &name) override;
+    ActorSerial createActor(const RtString &actor, const RtString &animation, const RtString &parent,
+                            const RtString &path, int x, int y, bool absolute) override;
+    int playSound(const RtString &file, int volume, int loop, int pan) override;
+    int playMusic(const RtString &file, int volume, int loop, int priority) override;
+    int visibilityState(const RtString &target, int state) override;
+    int followMouse(const RtString &target, int axis) override;
+    void runScript(const ActionRecord &action) override;
+    void setText(const RtString &target, const RtString &text, const RtString &font, int fontParameterA,
+                 int fontParameterB) override;
+    int changeZDepth(const RtString &target, double depth) override;
+    int eventEnable(const RtString &target, int32_t bit) override;
+    int eventDisable(const RtString &target, int32_t bit) override;
+    int toAnteriorPosition(const RtString &target) override;
+    int moveTo(const RtString &target, double x, double y, double velocity) override;
+    int sendActivationEvent(const RtString &cloneName) override;
+    RtString eventActorCloneName() override;
+    int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
+                         double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+
     // ---- The model's own operations ----
     // Events, actions and the operations they share with scripts.
     ActorBehaviour &behaviour() const { return *behaviour_; }
+    // Keys and the mouse as actors receive them.
+    ActorInput &input() const { return *input_; }
     // MoveTo: velocities towards the target, until the frame update sees the actor arrive.
     void startMoveTo(Actor &actor, double x, double y, double velocity);
     Actor *actor(ActorSerial serial) const;
@@ -202,6 +237,7 @@ private:
 
     GameServices *services_ = nullptr;
     std::unique_ptr<ActorBehaviour> behaviour_;
+    std::unique_ptr<ActorInput> input_;
     PathTable paths_;
     AnimationFinishHandler animationFinish_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.
