@@ -159,8 +159,14 @@ void ActorModel::checkRegions() {
     // Lookups made while a region starts its members start the actors that are due.
     activatingRegion_ = true;
     std::vector<RtString> keys = hasDefaultRegion_ ? defaultRegionKeys_ : regionKeys_;
-    for (const RtString &key : keys) services_->findActor(key, false, false, true);
+    std::vector<ActorSerial> started;
+    for (const RtString &key : keys) started.push_back(services_->findActor(key, false, false, true));
     activatingRegion_ = false;
+    // Every member started here is created once its region has found them all.
+    for (ActorSerial serial : started) {
+        Actor *a = actor(serial);
+        if (a && a->active && a->eventSet) behaviour_->raiseCreate(*a);
+    }
 }
 
 void ActorModel::releaseRegions() {

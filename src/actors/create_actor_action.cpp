@@ -62,6 +62,9 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
         model_.selectAnimation(*made, chosen, false);
     }
 
+    // A new picture takes the actor's transparency again.
+    model_.setTransparency(*made, made->transparency);
+
     double px = x, py = y;
     if (parent && parent != made) {
         model_.setParent(*made, parent);
