@@ -70,11 +70,12 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
         model_.setParent(*made, parent);
     } else {
         if (made->parent != axis()) model_.removeParent(*made);
-        Actor *creator = model_.actor(eventActor);
-        Actor *world = model_.actor(axis());
-        if (!absolute && creator && creator->node && world && world->node) {
-            px += creator->node->screenX() - world->node->screenX();
-            py += creator->node->screenY() - world->node->screenY();
+        // Relative to where the event actor is in the world: its place through all its parents.
+        if (!absolute) {
+            for (Actor *a = model_.actor(eventActor); a && a->serial != axis(); a = model_.actor(a->parent)) {
+                px += a->vars().x;
+                py += a->vars().y;
+            }
         }
     }
     model_.setPosition(*made, px, py);
