@@ -106,6 +106,10 @@ void ActorModel::saveAnteriorPosition(ActorSerial serial) {
     a->anteriorValid = 1;
 }
 
+void ActorModel::raiseViewCreation(ActorSerial serial) {
+    if (Actor *view = actor(serial)) behaviour_->raiseCreate(*view);
+}
+
 void ActorModel::showCursor(int x, int y) {
     SpriteEngine *engine = SpriteEngine::current();
     if (!engine) return;
@@ -136,48 +140,6 @@ std::shared_ptr<const MotionPath> ActorModel::pathByName(const RtString &name) {
     auto containerLock = lockContainerStream();
     GameFilePathSource source(services_->indexes(), services_->gameStream());
     return paths_.pathByName(name, &source);
-}
-
-// ---- The least activation regions: every member starts at the first check of a game's run ------
-
-void ActorModel::loadRegions(const std::vector<RegionRecord> &regions) {
-    regionKeys_.clear();
-    for (const RegionRecord &region : regions)
-        regionKeys_.insert(regionKeys_.end(), region.memberKeys.begin(), region.memberKeys.end());
-}
-
-void ActorModel::joinCurrentRegion(ActorSerial) {}
-
-void ActorModel::makeDefaultRegion(const std::vector<RtString> &memberKeys) {
-    defaultRegionKeys_ = memberKeys;
-    hasDefaultRegion_ = true;
-}
-
-void ActorModel::checkRegions() {
-    if (regionsStarted_) return;
-    regionsStarted_ = true;
-    // Lookups made while a region starts its members start the actors that are due.
-    activatingRegion_ = true;
-    std::vector<RtString> keys = hasDefaultRegion_ ? defaultRegionKeys_ : regionKeys_;
-    std::vector<ActorSerial> started;
-    for (const RtString &key : keys) started.push_back(services_->findActor(key, false, false, true));
-    activatingRegion_ = false;
-    // Every member started here is created once its region has found them all.
-    for (ActorSerial serial : started) {
-        Actor *a = actor(serial);
-        if (a && a->active && a->eventSet) behaviour_->raiseCreate(*a);
-    }
-}
-
-void ActorModel::releaseRegions() {
-    regionsStarted_ = false;
-    hasDefaultRegion_ = false;
-    defaultRegionKeys_.clear();
-}
-
-void ActorModel::clearRegions() {
-    releaseRegions();
-    regionKeys_.clear();
 }
 
 }  // namespace tessary

@@ -14,6 +14,7 @@
 #include "actors/animation_table.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
+#include "render/rect.h"
 #include "game/script_variable_exchange.h"
 
 namespace tessary {
@@ -68,7 +69,7 @@ public:
     void clearContactPairs() override {}
     void saveAnteriorPosition(ActorSerial actor) override;
     void showCursor(int x, int y) override;
-    void raiseViewCreation(ActorSerial) override {}
+    void raiseViewCreation(ActorSerial view) override;
     void operationEntryPoint(const DeferredOperation &) override {}
 
     void loadRegions(const std::vector<RegionRecord> &regions) override;
@@ -252,11 +253,22 @@ private:
     // Names of the stored actors being read, innermost last: a parent among them would loop.
     std::vector<std::string> readingNames_;
     bool activatingRegion_ = false;
-    // The least form of regions: member keys, all started at the first region check.
-    std::vector<RtString> regionKeys_;
-    std::vector<RtString> defaultRegionKeys_;
-    bool hasDefaultRegion_ = false;
-    bool regionsStarted_ = false;
+    // Activation regions in file order; the default region, when there is one, comes last.
+    struct ActivationRegion {
+        Rect box;  // world pixels
+        std::vector<RtString> memberKeys;
+        std::vector<ActorSerial> created;
+        bool active = false;
+        bool isDefault = false;
+    };
+    std::vector<ActivationRegion> regions_;
+    int currentRegion_ = -1;
+    bool regionsChecked_ = false;
+    int32_t lastViewX_ = 0;
+    int32_t lastViewY_ = 0;
+    void activateRegion(size_t index);
+    void deactivateRegion(size_t index);
+    void forgetRegion(ActorSerial actor, size_t index);
     ActorSerial axis_ = kNoActor;
     int32_t gridWidth_ = 640;
     int32_t gridHeight_ = 480;
