@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "actors/actor_input.h"
 #include "actors/actor_model.h"
 #include "actors/actor_operations.h"
 #include "render/sprite_engine.h"
@@ -141,15 +142,18 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     }
     RuntimeSystems systems;
     auto actors = std::make_unique<ActorModel>();
+    ActorModel *model = actors.get();
     auto scripts = std::make_unique<ScriptGameSystem>(openScriptDataFile);
-    // The actor model takes part in the variable exchange once it offers it.
-    scripts->setVariableExchange(dynamic_cast<ScriptVariableExchange *>(actors.get()));
-    scripts->setActorOperations(dynamic_cast<ActorOperations *>(actors.get()));
+    // The actor model takes part in the variable exchange and carries out the scripts' actions.
+    scripts->setVariableExchange(model);
+    scripts->setActorOperations(model);
     systems.actors = std::move(actors);
     if (scripts->ready()) systems.scripts = std::move(scripts);
     systems.sounds = std::make_unique<MixerSoundSystem>();
     runtime_ = std::make_unique<GameRuntime>(std::move(systems));
     publishGameRuntime(runtime_.get());
+    // Keys and the mouse reach the actors once the runtime has remapped the keys.
+    runtime_->eventRoutes().input = [model](const SDL_Event &event) { model->input().handle(event); };
     // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
     runtime_->setVideoDepth(videoDepth_);
     if (!loadGame(programPath)) {
