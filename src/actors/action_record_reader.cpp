@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/decompress.h"
+#include "data/embedded_file.h"
 #include "data/stream.h"
 
 namespace tessary {
@@ -70,6 +71,8 @@ std::unique_ptr<ActorEventSet> readEventSet(GuardedReadStream &in, uint32_t form
 }
 
 std::unique_ptr<ActorEventSet> readEventSetAt(GuardedReadStream &in, uint32_t position, uint32_t formatVersion) {
+    // The game stream may be the container's, which music reads on the audio thread.
+    auto containerLock = lockContainerStream();
     SDL_RWops *rw = in.rw();
     int64_t back = SDL_RWtell(rw);
     if (position == 0 || int64_t(position) >= in.size()) {

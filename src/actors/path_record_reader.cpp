@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/embedded_file.h"
 #include "data/stream.h"
 
 namespace tessary {
@@ -52,6 +53,8 @@ std::unique_ptr<MotionPath> readPath(GuardedReadStream &in) {
 }
 
 std::unique_ptr<MotionPath> readPathAt(SDL_RWops *stream, uint32_t position) {
+    // The game stream may be the container's, which music reads on the audio thread.
+    auto containerLock = lockContainerStream();
     int before = SDL_RWtell(stream);
     std::unique_ptr<MotionPath> path;
     {

@@ -1,5 +1,6 @@
 #include "data/container.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,10 +94,12 @@ LoadResult loadContainer(RWopsPtr stream, EmbeddedGameHost &host) {
 LoadResult loadEmbeddedGame(const RtString &programName, EmbeddedGameHost &host) {
     SDL_ClearError();
     RtString name = programName;
+    // Only the file name's own extension goes: a dot in a directory name is part of the path.
+    int32_t nameStart = std::max(name.findLast('\\'), name.findLast('/')) + 1;
     int32_t dot = name.findLast('.');
-    if (dot == 0)
+    if (dot == nameStart)
         name = RtString();
-    else if (dot > 0)
+    else if (dot > nameStart)
         name = name.substring(0, dot);
     if (name.empty()) return LoadResult::success();
     RtString directory = host.programDirectory();

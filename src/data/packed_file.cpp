@@ -2,7 +2,9 @@
 
 #include "data/data_file.h"
 #include "data/decompress.h"
+#include "data/embedded_file.h"
 #include "data/owned_memory_stream.h"
+#include "data/path.h"
 #include "data/stream.h"
 
 namespace tessary {
@@ -20,8 +22,11 @@ int64_t bytesLeft(SDL_RWops *rw) {
 }  // namespace
 
 SDL_RWops *openPackedFile(const char *path, bool embedded) {
-    SDL_RWops *rw = openDataFile(path, "rb");
-    if (!rw || !embedded) return rw;
+    if (!path) return nullptr;
+    // Only the container's own entries are packed: a file on disk beside an embedded game is an
+    // ordinary sound file.
+    SDL_RWops *rw = embedded ? openEmbeddedFile(normalizePath(RtString(path)).c_str()) : nullptr;
+    if (!rw) return openDataFile(path, "rb");
     RWopsPtr file(rw);
     uint8_t header[8];
     if (SDL_RWread(rw, header, 1, 8) != 8) {

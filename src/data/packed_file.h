@@ -7,10 +7,11 @@
 
 namespace tessary {
 
-// A stream positioned at the unpacked file's bytes. In an embedded game (`embedded`) the file is a
-// packed block: a compressed one is expanded into memory that the stream frees when it is closed;
-// an uncompressed one is the file stream itself, just past the header. Outside an embedded game the
-// file is opened as it is. Null when the file is missing, truncated or does not expand.
+// A stream positioned at the unpacked file's bytes. In an embedded game (`embedded`) a file found
+// among the container's entries is a packed block: a compressed one is expanded into memory that the
+// stream frees when it is closed; an uncompressed one is the entry's stream itself, just past the
+// header. Files on disk, and every file outside an embedded game, are opened as they are. Null when
+// the file is missing, or an entry is truncated or does not expand.
 SDL_RWops *openPackedFile(const char *path, bool embedded);
 inline SDL_RWops *openPackedFile(const RtString &path, bool embedded) { return openPackedFile(path.c_str(), embedded); }
 

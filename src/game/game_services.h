@@ -16,6 +16,7 @@
 
 namespace tessary {
 
+class GameControl;
 class GameScriptSystem;
 class SoundSystem;
 // The actor timers (actors/timer_scheduler.h): the runtime keeps them and checks them while it waits for events.
@@ -67,6 +68,8 @@ public:
     // The other game layers.
     virtual GameScriptSystem &scriptSystem() = 0;
     virtual SoundSystem &soundSystem() = 0;
+    // Saved variables, game switching, exit and opening addresses.
+    virtual GameControl &gameControl() = 0;
 };
 
 }  // namespace tessary

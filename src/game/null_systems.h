@@ -71,6 +71,7 @@ public:
     void declareGameVariable(const GameVariableRecord &) override {}
     void removeGameVariable(const RtString &) override {}
     void resetGameVariables() override {}
+    std::span<uint8_t> gameVariableStorage(const RtString &) override { return {}; }
     bool readScriptRecord(GuardedReadStream &in, uint32_t) override {
         in.fail("Script records cannot be read");
         return false;
@@ -81,11 +82,20 @@ public:
 
 class NullSoundSystem : public SoundSystem {
 public:
+    void attach(GameServices &) override {}
     bool openDevice(const GameSettings &) override { return false; }
     void closeDevice() override {}
+    bool deviceOpen() const override { return false; }
     void pauseAll(bool) override {}
     void resetChannels() override {}
     void freeSoundsAndMusic() override {}
+    int playSound(const RtString &, int, int, int) override { return kNoChannel; }
+    int playMusic(const RtString &, int, int, int) override { return 0; }
+    void stopSound(int) override {}
+    void setVolume(int, double) override {}
+    void setPan(int, double) override {}
+    int musicVolume() const override { return kFullVolume; }
+    void setMusicVolume(int) override {}
 };
 
 }  // namespace tessary

@@ -3,6 +3,7 @@
 // NullScriptSystem (game/null_systems.h).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/game_file_format.h"
@@ -27,6 +28,9 @@ public:
     virtual void removeGameVariable(const RtString &name) = 0;
     // Zeroes every game variable's storage (game mode starts).
     virtual void resetGameVariables() = 0;
+    // The bytes scripts see as the declared game variable's value (saved and loaded by name);
+    // empty when no variable of that name is declared.
+    virtual std::span<uint8_t> gameVariableStorage(const RtString &name) = 0;
     // A whole script record of the sequential layout, registered under its name; a failure marks
     // `in` failed with its reason.
     virtual bool readScriptRecord(GuardedReadStream &in, uint32_t formatVersion) = 0;

@@ -8,6 +8,7 @@
 #include "game/null_systems.h"
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
+#include "shell/runtime_game_control.h"
 #include "shell/view_scroll.h"
 
 namespace tessary {
@@ -29,8 +30,10 @@ GameRuntime::GameRuntime(RuntimeSystems systems)
     if (!actorSystem_) actorSystem_ = std::make_unique<NullActorSystem>();
     if (!scriptSystem_) scriptSystem_ = std::make_unique<NullScriptSystem>();
     if (!soundSystem_) soundSystem_ = std::make_unique<NullSoundSystem>();
+    gameControl_ = std::make_unique<RuntimeGameControl>(*this);
     actorSystem_->attach(*this);
     scriptSystem_->attach(*this);
+    soundSystem_->attach(*this);
     axis_ = actorSystem_->createAxis();
     applySettings(GameSettings{});
     // Frames also run while no game is loaded, so the empty window is drawn and can be captured.

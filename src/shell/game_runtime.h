@@ -20,6 +20,7 @@
 #include "game/actor_registry.h"
 #include "game/actor_system.h"
 #include "game/deferred_operations.h"
+#include "game/game_control.h"
 #include "game/game_services.h"
 #include "game/script_system.h"
 #include "game/sound_system.h"
@@ -110,6 +111,7 @@ public:
     int mouseY() const override { return mouseY_; }
     GameScriptSystem &scriptSystem() override { return *scriptSystem_; }
     SoundSystem &soundSystem() override { return *soundSystem_; }
+    GameControl &gameControl() override { return *gameControl_; }
 
     // What the shell itself uses.
     SDL_RWops *gameStream() const { return gameStream_; }
@@ -123,6 +125,8 @@ public:
     RtString programDirectory;
     RtString gameDirectory;
     RtString gameFilePath;
+    // The game a running game asked to switch to; the switch happens when its event is handled.
+    RtString pendingGameName;
 
 private:
     void openAudio(const GameSettings &settings);
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<ActorSystem> actorSystem_;
     std::unique_ptr<GameScriptSystem> scriptSystem_;
     std::unique_ptr<SoundSystem> soundSystem_;
+    std::unique_ptr<GameControl> gameControl_;
     GameSettings settings_;
     EventRoutes routes_;
     FrameTimer frameTimer_;

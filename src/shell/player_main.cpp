@@ -32,7 +32,9 @@ int playerMain(int argc, char **argv) {
     }
     if (options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // An audio driver named in the environment (the disk writer, say) is kept, so sound can
+        // be checked without a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
     if (SDL_Linked_Version()->minor < 2) {

@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
+#include "shell/game_switch.h"
 #include "sound/mixer_sound_system.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
@@ -66,9 +68,12 @@ bool PlayerSession::reportLoadFailure(const LoadResult &result) {
 bool PlayerSession::loadGame(const char *programPath) {
     RtString name, directory;
     splitProgramPath(RtString(programPath), name, directory, runtime_->gameDirectory);
-    runtime_->programDirectory = directory;
+    char start[PATH_MAX];
+    RtString startDirectory(getcwd(start, sizeof start) ? start : "");
+    runtime_->programDirectory = anchorProgramDirectory(directory, startDirectory);
 
     host_ = std::make_unique<RuntimeGameHost>(*runtime_);
+    runtime_->eventRoutes().loadGameRequest = [this](const SDL_Event &) { return switchGame(*runtime_, *host_); };
     if (!options_.dataPath.empty()) {
         LoadResult loaded = loadContainerFile(options_.dataPath.c_str(), *host_);
         if (!loaded) return reportLoadFailure(loaded);

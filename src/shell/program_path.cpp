@@ -16,4 +16,12 @@ void splitProgramPath(const RtString &path, RtString &name, RtString &directory,
     }
 }
 
+RtString anchorProgramDirectory(const RtString &directory, const RtString &startDirectory) {
+    if (directory.empty()) return startDirectory;
+    const char *text = directory.c_str();
+    bool absolute = text[0] == '/' || text[0] == '\\' || (directory.length() > 1 && text[1] == ':');
+    if (absolute || startDirectory.empty()) return directory;
+    return startDirectory + "/" + directory;
+}
+
 }  // namespace tessary

@@ -81,6 +81,17 @@ TEST_F(PackedFiles, OutsideAnEmbeddedGameTheFileIsReadAsItIs) {
     EXPECT_EQ(readRest(rw.get()), bytesOf("plain wave"));
 }
 
+TEST_F(PackedFiles, InAnEmbeddedGameADiskFileIsNotTakenForAPackedBlock) {
+    install({{"other.wav", packBlock(soundBytes(100), DecompressMethod::Nrv2b)}});
+    TempDir dir;
+    // Read as a packed block, its first eight bytes would be taken for a header and dropped.
+    std::vector<uint8_t> plain = bytesOf("00000000 then the sound");
+    writeFile(dir.file("disk.wav"), plain);
+    RWopsPtr rw(openPackedFile(dir.file("disk.wav").c_str(), true));
+    ASSERT_NE(rw, nullptr);
+    EXPECT_EQ(readRest(rw.get()), plain);
+}
+
 TEST_F(PackedFiles, CorruptBlocksYieldNoStream) {
     storedStringState().gameFormatVersion = 25;
     std::vector<uint8_t> sound = soundBytes(3000);

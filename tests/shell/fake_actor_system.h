@@ -2,9 +2,11 @@
 // A small actor world for runtime tests: actors are plain records keyed by serial, registered in
 // the runtime's registry like real ones, and every call the runtime makes is logged.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,9 +175,25 @@ public:
         log.push_back("globalCode " + std::to_string(items.size()) + (embedded ? " pending" : " compiled"));
     }
     void clearGlobalCode() override { log.push_back("clearGlobalCode"); }
-    void declareGameVariable(const GameVariableRecord &v) override { log.push_back("variable " + v.name.str()); }
-    void removeGameVariable(const RtString &name) override { log.push_back("removeVariable " + name.str()); }
-    void resetGameVariables() override { log.push_back("resetVariables"); }
+    // Storage as scripts would size it: 4, 8 or 256 bytes a value, times the array size.
+    void declareGameVariable(const GameVariableRecord &v) override {
+        log.push_back("variable " + v.name.str());
+        size_t each = v.type == 0 ? 4 : v.type == 1 ? 8 : 256;
+        storage[v.name.str()].assign(each * size_t(std::max(1, v.arraySize)), 0);
+    }
+    void removeGameVariable(const RtString &name) override {
+        log.push_back("removeVariable " + name.str());
+        storage.erase(name.str());
+    }
+    void resetGameVariables() override {
+        log.push_back("resetVariables");
+        for (auto &[name, bytes] : storage) std::fill(bytes.begin(), bytes.end(), 0);
+    }
+    std::span<uint8_t> gameVariableStorage(const RtString &name) override {
+        auto found = storage.find(name.str());
+        return found == storage.end() ? std::span<uint8_t>() : std::span<uint8_t>(found->second);
+    }
+    std::map<std::string, std::vector<uint8_t>> storage;
     bool readScriptRecord(GuardedReadStream &in, uint32_t) override {
         log.push_back("script " + std::to_string(readU32(in.rw())));
         return true;
@@ -186,7 +204,7 @@ public:
 
 // A runtime over fake systems, with handles on them.
 struct FakeWorld {
-    FakeWorld() {
+    explicit FakeWorld(std::unique_ptr<SoundSystem> sounds = nullptr) {
         auto actorSystem = std::make_unique<FakeActorSystem>();
         auto scriptSystem = std::make_unique<FakeScriptSystem>(actorSystem->log);
         actors = actorSystem.get();
@@ -194,6 +212,7 @@ struct FakeWorld {
         RuntimeSystems systems;
         systems.actors = std::move(actorSystem);
         systems.scripts = std::move(scriptSystem);
+        systems.sounds = std::move(sounds);
         runtime = std::make_unique<GameRuntime>(std::move(systems));
     }
     FakeActorSystem *actors = nullptr;

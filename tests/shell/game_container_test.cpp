@@ -132,6 +132,19 @@ TEST(PlayerRunsContainers, AppendedDataAndDatFileBesideTheProgram) {
     expectRedScreenshot(dir.file("b.png"), 120, 90);
 }
 
+TEST(PlayerRunsContainers, HeadlessKeepsTheAudioDriverTheEnvironmentNames) {
+    TempFolder dir;
+    std::string data = dir.file("G.dat"), output = dir.file("audio.raw");
+    writeBytes(data, gameContainer(64, 48, kRed));
+    std::string environment = "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE='" + output + "' ";
+    std::string command = environment + "'" + kPlayer + "' --headless --frames 30 --data '" + data + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The disk driver wrote the game's (silent) output: whole 16-bit stereo frames.
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_GT(fs::file_size(output), 0u);
+    EXPECT_EQ(fs::file_size(output) % 4, 0u);
+}
+
 TEST(PlayerRunsContainers, ACorruptContainerEndsThePlayerWithoutAScreenshot) {
     TempFolder dir;
     std::vector<uint8_t> bytes = gameContainer(320, 240, kRed);

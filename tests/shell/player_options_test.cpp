@@ -60,5 +60,18 @@ TEST(SplitProgramPath, NameAndDirectory) {
     }
 }
 
+TEST(AnchorProgramDirectory, RelativeDirectoriesAreAnchoredWhereThePlayerStarted) {
+    struct Case { const char *dir; const char *expected; };
+    const Case cases[] = {
+        {"", "/home/me"},
+        {"build/src", "/home/me/build/src"},
+        {".", "/home/me/."},
+        {"/opt/games", "/opt/games"},
+        {"C:\\games", "C:\\games"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(anchorProgramDirectory(RtString(c.dir), RtString("/home/me")) == c.expected) << c.dir;
+}
+
 }  // namespace
 }  // namespace tessary
