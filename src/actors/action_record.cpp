@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/stream.h"
+
 namespace tessary {
 
 uint16_t ActionRecord::u16(uint16_t offset) const { return uint16_t(bytes[offset] | bytes[offset + 1] << 8); }
 
-uint32_t ActionRecord::u32(uint16_t offset) const {
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-           uint32_t(bytes[offset + 3]) << 24;
-}
+uint32_t ActionRecord::u32(uint16_t offset) const { return u32At(bytes.data() + offset); }
 
 double ActionRecord::f64(uint16_t offset) const {
     uint64_t bits = uint64_t(u32(offset)) | uint64_t(u32(offset + 4)) << 32;

@@ -49,24 +49,33 @@ bool readActionRecord(GuardedReadStream &in, uint32_t formatVersion, uint16_t re
     return true;
 }
 
-std::unique_ptr<ActorEventSet> readEventSet(GuardedReadStream &in, uint32_t formatVersion) {
+bool readStoredEventSet(GuardedReadStream &in, uint32_t formatVersion, StoredEventSet &out) {
     SDL_RWops *rw = in.rw();
-    RtString name = readStoredString(rw);
+    out.name = readStoredString(rw);
     uint16_t count = readU16(rw);
-    uint16_t recordSize = readU16(rw);
-    uint8_t skip = formatVersion >= event_set_format::kSkipByte ? readU8(rw) : 0;
+    out.recordSize = readU16(rw);
+    out.skipWhenOutOfView = formatVersion >= event_set_format::kSkipByte ? readU8(rw) : 0;
     bool packed = formatVersion >= event_set_format::kPackedActions;
-    if (in.failed() || !in.countFits(count, packed ? kPackedSizeBytes : recordSize, "Action count larger than the file"))
-        return nullptr;
-    auto set = std::make_unique<ActorEventSet>(std::move(name));
-    set->skipWhenOutOfView = skip;
+    if (in.failed() ||
+        !in.countFits(count, packed ? kPackedSizeBytes : out.recordSize, "Action count larger than the file"))
+        return false;
+    // Grown as records arrive: a count is never an allocation size.
+    out.actions.clear();
     for (uint16_t i = 0; i < count; ++i) {
-        auto action = std::make_unique<ActionRecord>();
-        if (!readActionRecord(in, formatVersion, recordSize, *action)) return nullptr;
-        set->addAction(std::move(action));
+        ActionRecord action;
+        if (!readActionRecord(in, formatVersion, out.recordSize, action)) return false;
+        out.actions.push_back(action);
     }
     readU8(rw);
-    if (in.failed()) return nullptr;
+    return !in.failed();
+}
+
+std::unique_ptr<ActorEventSet> readEventSet(GuardedReadStream &in, uint32_t formatVersion) {
+    StoredEventSet stored;
+    if (!readStoredEventSet(in, formatVersion, stored)) return nullptr;
+    auto set = std::make_unique<ActorEventSet>(std::move(stored.name));
+    set->skipWhenOutOfView = stored.skipWhenOutOfView;
+    for (const ActionRecord &action : stored.actions) set->addAction(std::make_unique<ActionRecord>(action));
     return set;
 }
 

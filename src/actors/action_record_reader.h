@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "actors/action_record.h"
 #include "actors/event_set.h"
@@ -26,6 +27,15 @@ constexpr uint32_t kSkipByte = 28;
                                     ActionRecord &out);
 // The expansion alone, for a packed record already in memory.
 [[nodiscard]] bool expandActionRecord(const uint8_t *packed, uint32_t size, uint32_t formatVersion, ActionRecord &out);
+
+// An event set as stored, its actions exactly as read (before indexing changes any of them).
+struct StoredEventSet {
+    RtString name;
+    uint8_t skipWhenOutOfView = 0;
+    uint16_t recordSize = uint16_t(kActionRecordSize);
+    std::vector<ActionRecord> actions;
+};
+[[nodiscard]] bool readStoredEventSet(GuardedReadStream &in, uint32_t formatVersion, StoredEventSet &out);
 
 // One stored event set: name, action count, record size, the skip byte (from version 28), the
 // actions, and one byte that is not used. Every action is indexed. Null on failure.

@@ -1,5 +1,6 @@
 #include "actors/event_set.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tessary {
@@ -82,6 +83,29 @@ ActionRecord &ActorEventSet::addAction(std::unique_ptr<ActionRecord> owned) {
     default: break;  // numbers without a table: kept in the stored order only
     }
     return *action;
+}
+
+void ActorEventSet::moveUnknownAnimationFinishToAny(const std::function<bool(const RtString &)> &hasAnimation) {
+    RtString any(kAnyAnimation);
+    std::vector<RtString> unknown;
+    for (const RtString &name : animationFinish_.keys())
+        if (name != any && !hasAnimation(name)) unknown.push_back(name);
+    if (unknown.empty()) return;
+    ActionList moved;
+    if (const ActionList *anyList = animationFinish_.find(any)) moved = *anyList;
+    for (const RtString &name : unknown) {
+        for (ActionRecord *action : *animationFinish_.find(name)) {
+            std::fill(action->bytes.begin() + action_field::eventName.offset,
+                      action->bytes.begin() + action_field::mainParameters, uint8_t(0));
+            action->setText(action_field::eventName, any);
+            moved.push_back(action);
+        }
+        animationFinish_.erase(name);
+    }
+    // The list keeps the stored order.
+    std::sort(moved.begin(), moved.end(),
+              [](const ActionRecord *a, const ActionRecord *b) { return a->positionInSet < b->positionInSet; });
+    animationFinish_.insert(any, std::move(moved));
 }
 
 const ActionList &ActorEventSet::listIn(const NameLists &table, const RtString &name) {

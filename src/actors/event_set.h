@@ -4,6 +4,7 @@
 // All actors of the name share one set.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // Appends the action to the stored order and indexes it by its event header.
     ActionRecord &addAction(std::unique_ptr<ActionRecord> action);
     const std::vector<std::unique_ptr<ActionRecord>> &actions() const { return actions_; }
+    // Old files (before format version 4): Animation Finish actions keyed to an animation the actor
+    // does not have answer every animation instead; their headers are rewritten with that key.
+    void moveUnknownAnimationFinishToAny(const std::function<bool(const RtString &)> &hasAnimation);
 
     // The list of an event, empty when the key has none. Events without a key ignore it.
     const ActionList &actionsFor(EventKind kind, const RtString &name) const;

@@ -34,6 +34,13 @@ ActorEventSet &EventSetTable::add(std::unique_ptr<ActorEventSet> owned) {
     return *set;
 }
 
+bool EventSetTable::readRecord(GuardedReadStream &in, uint32_t formatVersion) {
+    std::unique_ptr<ActorEventSet> set = readEventSet(in, formatVersion);
+    if (!set) return false;
+    add(std::move(set));
+    return true;
+}
+
 ActorEventSet *EventSetTable::setFor(const RtString &name, const GameFileIndexes &indexes, GuardedReadStream *in,
                                      uint32_t formatVersion, bool createIfMissing) {
     if (ActorEventSet *set = find(name)) return set;

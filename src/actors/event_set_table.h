@@ -24,6 +24,9 @@ public:
     // Registers a set under its name and joins the key lists it has actions for. A set registered
     // earlier under the same name gives way: it is deleted when no actor uses it.
     ActorEventSet &add(std::unique_ptr<ActorEventSet> set);
+    // A whole stored set at the stream's position (the sequential layout), registered; false on
+    // failure, with `in` saying why.
+    [[nodiscard]] bool readRecord(GuardedReadStream &in, uint32_t formatVersion);
     // The set of an actor name: the registered one, else the one at the name's index position,
     // else (when asked) a new empty one. Null when there is none, or when reading failed (`in`
     // then says why).

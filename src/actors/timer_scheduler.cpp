@@ -101,6 +101,12 @@ uint32_t TimerScheduler::expire(uint32_t serviceId) {
     auto found = live_.find(serviceId);
     if (found == live_.end() || !events_) return 0;
     ActorSerial actor = found->second.actor;
+    // Timers are only made for actors with an event set, which they keep while they live: no set
+    // means the actor is gone without its timers having been taken down with it.
+    if (!events_->eventSetOf(actor)) {
+        live_.erase(found);
+        return 0;
+    }
     uint32_t next = nextInterval(found->second);
     if (events_->processedPerFrame(actor)) {
         uint32_t recorded = events_->deliverTimer(actor, serviceId);

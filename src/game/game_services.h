@@ -3,6 +3,8 @@
 // lookups, the loaded game's tables, the modes and the frame clock. The shell's GameRuntime is the
 // one implementation; the layers never include the shell.
 
+#include <SDL/SDL.h>
+
 #include <cstdint>
 
 #include "data/game_file_format.h"
@@ -46,6 +48,8 @@ public:
     virtual const KeyedTable<RtString, GameVariableRecord> &gameVariables() const = 0;
     virtual const KeyedTable<RtString, TimerRecord> &timers() const = 0;
     virtual TimerScheduler &timerScheduler() = 0;
+    // The game file's stream, kept while a container game runs so records can be read on demand.
+    virtual SDL_RWops *gameStream() const = 0;
     virtual int32_t nextDepth() const = 0;
     virtual void setNextDepth(int32_t depth) = 0;
 

@@ -78,6 +78,10 @@ public:
     }
     void compileScripts(bool) override {}
     void destroyScripts() override {}
+    ActorRecordMemory &actorRecordMemory() override { return recordMemory_; }
+
+private:
+    HeapActorRecordMemory recordMemory_;
 };
 
 class NullSoundSystem : public SoundSystem {

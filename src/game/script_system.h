@@ -9,6 +9,7 @@
 #include "data/game_file_format.h"
 #include "data/guarded_read_stream.h"
 #include "data/rt_string.h"
+#include "game/script_actor_record.h"
 
 namespace tessary {
 
@@ -38,6 +39,8 @@ public:
     // second pass) only those that failed, with their stored lists.
     virtual void compileScripts(bool failedOnlyWithStoredLists) = 0;
     virtual void destroyScripts() = 0;
+    // Where actors keep their script records: script memory once scripts run.
+    virtual ActorRecordMemory &actorRecordMemory() = 0;
 };
 
 }  // namespace tessary

@@ -2,6 +2,8 @@
 // one line here; the order is the order of the keys in game.json.
 
 #include "project/actor_variables_section.h"
+#include "project/actors_section.h"
+#include "project/event_sets_section.h"
 #include "project/files_section.h"
 #include "project/format_section.h"
 #include "project/global_code_section.h"
@@ -26,10 +28,12 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const ImagesSection images;
     static const ResourcesSection resources;
     static const FilesSection files;
+    static const ActorsSection actors;
+    static const EventSetsSection eventSets;
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
         &format, &settings, &variables, &actorVariables, &timers, &regions,
-        &globalCode, &images, &resources, &files, &records,
+        &globalCode, &images, &resources, &files, &actors, &eventSets, &records,
     };
     return sections;
 }

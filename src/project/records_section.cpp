@@ -1,5 +1,6 @@
 #include "project/records_section.h"
 
+#include "project/actors_section.h"
 #include "project/global_code_section.h"
 #include "project/json_values.h"
 
@@ -14,7 +15,6 @@ struct RecordKind {
 };
 
 const RecordKind kKinds[] = {
-    {"eventSets", &GameFileDescription::eventSets, &GameContents::eventSets},
     {"paths", &GameFileDescription::paths, &GameContents::paths},
     {"scripts", &GameFileDescription::scripts, &GameContents::scripts},
     {"actors", &GameFileDescription::actors, &GameContents::actors},
@@ -46,6 +46,8 @@ bool RecordsSection::unpack(UnpackContext &context) const {
     for (const RecordKind &kind : kKinds) {
         Json list = Json::array();
         for (const StoredRecord &record : context.contents.*kind.contents) {
+            // Actors that "actors" describes field by field are not kept as bytes too.
+            if (kind.contents == &GameContents::actors && describedActor(record, context.contents)) continue;
             Json item = {{"name", text(record.name)}};
             if (!record.bytes.empty()) {
                 std::string folder = std::string("records/") + kind.key;

@@ -1,5 +1,5 @@
 #pragma once
-// "records": stored event sets, paths, scripts and actors kept as their bytes under records/, so
+// "records": stored paths, scripts and actors kept as their bytes under records/, so
 // that every game unpacks and packs again whole. Each kind moves out of here into its own section
 // once the project format describes it field by field.
 

@@ -114,7 +114,7 @@ public:
     GameControl &gameControl() override { return *gameControl_; }
 
     // What the shell itself uses.
-    SDL_RWops *gameStream() const { return gameStream_; }
+    SDL_RWops *gameStream() const override { return gameStream_; }
     EventRoutes &eventRoutes() { return routes_; }
     void setEmbedded(bool on) { embedded_ = on; }
     bool suspended() const { return suspended_; }

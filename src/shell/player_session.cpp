@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "actors/actor_model.h"
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
@@ -50,13 +51,12 @@ PlayerSession::~PlayerSession() { shutdown(); }
 bool PlayerSession::openWindow() {
     // The dummy driver's default depth has no blitters, so headless runs ask for 32 bits.
     int depth = options_.headless ? 32 : 0;
-    const GameSettings &settings = runtime_->settings();
+    const GameSettings settings;
     SDL_Surface *screen = SDL_SetVideoMode(settings.width, settings.height, depth, SDL_RESIZABLE);
     if (!screen) return false;
     SDL_ClearError();
     engine_ = std::make_unique<SpriteEngine>(screen);
-    // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
-    runtime_->setVideoDepth(depth);
+    videoDepth_ = depth;
     return true;
 }
 
@@ -131,14 +131,18 @@ void PlayerSession::runEventLoop(InputReplay &replay) {
 }
 
 int PlayerSession::run(const char *programPath, InputReplay &replay) {
-    RuntimeSystems systems;
-    systems.sounds = std::make_unique<MixerSoundSystem>();
-    runtime_ = std::make_unique<GameRuntime>(std::move(systems));
-    publishGameRuntime(runtime_.get());
+    // The window and its engine come first: the runtime's world root is a node of the engine's tree.
     if (!openWindow()) {
         shutdown();
         return kExitNoVideoMode;
     }
+    RuntimeSystems systems;
+    systems.actors = std::make_unique<ActorModel>();
+    systems.sounds = std::make_unique<MixerSoundSystem>();
+    runtime_ = std::make_unique<GameRuntime>(std::move(systems));
+    publishGameRuntime(runtime_.get());
+    // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
+    runtime_->setVideoDepth(videoDepth_);
     if (!loadGame(programPath)) {
         shutdown();
         return 0;

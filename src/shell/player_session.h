@@ -34,6 +34,7 @@ private:
     std::unique_ptr<GameRuntime> runtime_;
     std::unique_ptr<RuntimeGameHost> host_;
     std::unique_ptr<SpriteEngine> engine_;
+    int videoDepth_ = 0;
 };
 
 }  // namespace tessary

@@ -150,6 +150,21 @@ TEST_F(EventSetReaderTest, EveryTruncationFailsCleanly) {
     }
 }
 
+// Damage anywhere in a stored set: the read fails or succeeds, and never reads or writes out of bounds.
+TEST_F(EventSetReaderTest, EveryDamagedByteIsSurvived) {
+    for (uint32_t version : {12u, 18u, 19u, 29u}) {
+        std::vector<uint8_t> bytes = written(sampleSet(), version);
+        size_t survived = 0;
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= 0xA5;
+            if (read(damaged, version)) ++survived;
+        }
+        // Bytes inside texts and raw numbers change values only; the reads that fail are the others.
+        EXPECT_GT(survived, 0u) << version;
+    }
+}
+
 // A version 29 set of one packed action whose block is `block`.
 std::vector<uint8_t> withPackedBlock(const std::vector<uint8_t> &block) {
     std::vector<uint8_t> out = headerOf(RtString("S"), 29, 1);
@@ -227,6 +242,25 @@ TEST_F(EventSetReaderTest, ReadingAtAnIndexPositionReturnsToWhereTheStreamWas) {
     EXPECT_EQ(readEventSetAt(in, uint32_t(bytes.size()), 29), nullptr);
     EXPECT_TRUE(in.failed());
     EXPECT_EQ(SDL_RWtell(rw.get()), 3);
+}
+
+TEST_F(EventSetReaderTest, SequentialRecordsAreRegisteredOneAfterAnother) {
+    publishGameFormatVersion(6);
+    EventSetDescription rock;
+    rock.name = RtString("Rock");
+    rock.actions = {tagged(keyEvent(EventKind::keyUp, 32), "rock")};
+    std::vector<uint8_t> bytes = written(sampleSet(), 6);
+    std::vector<uint8_t> second = written(rock, 6);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    RWopsPtr rw(SDL_RWFromMem(bytes.data(), int(bytes.size())));
+    GuardedReadStream in(rw.get());
+    EventSetTable table;
+    ASSERT_TRUE(table.readRecord(in, 6));
+    ASSERT_TRUE(table.readRecord(in, 6));
+    EXPECT_EQ(table.find(sampleSet().name)->actions().size(), 3u);
+    EXPECT_EQ(table.keyUpSets(), std::vector<ActorEventSet *>{table.find(RtString("Rock"))});
+    EXPECT_FALSE(table.readRecord(in, 6));  // nothing left
+    EXPECT_TRUE(in.failed());
 }
 
 // Sets written into a game file are found through its event-set index, at every indexed version.

@@ -106,6 +106,22 @@ TEST(ActorEventSetTest, NumbersWithoutATableStayInTheStoredOrderOnly) {
     EXPECT_FALSE(set.hasKeyDownActions());
 }
 
+TEST(ActorEventSetTest, OldAnimationFinishActionsOfUnknownAnimationsAnswerAny) {
+    ActorEventSet set(RtString("Ship"));
+    add(set, tagged(namedEvent(EventKind::animationFinish, "gone"), "gone1"));
+    add(set, tagged(namedEvent(EventKind::animationFinish, kAnyAnimation), "any"));
+    add(set, tagged(namedEvent(EventKind::animationFinish, "walk"), "walk"));
+    ActionRecord &stray = add(set, tagged(namedEvent(EventKind::animationFinish, "lost"), "lost"));
+    stray.setU8(60, 0x7F);  // a stray byte in the header goes with the old key
+    set.moveUnknownAnimationFinishToAny([](const RtString &name) { return name == RtString("walk"); });
+    EXPECT_EQ(tags(set.actionsFor(EventKind::animationFinish, RtString(kAnyAnimation))), (Tags{"gone1", "any", "lost"}));
+    EXPECT_EQ(tags(set.actionsFor(EventKind::animationFinish, RtString("walk"))), (Tags{"walk"}));
+    EXPECT_TRUE(set.actionsFor(EventKind::animationFinish, RtString("gone")).empty());
+    EXPECT_EQ(stray.eventName(), RtString(kAnyAnimation));
+    EXPECT_EQ(stray.u8(60), 0);
+    EXPECT_EQ(stray.eventKind(), EventKind::animationFinish);
+}
+
 TEST(ActorEventSetTest, TimerKeysUseTwelveUpperCaseHexDigits) {
     EXPECT_EQ(timerKey(RtString("tick"), 0xAB), RtString("tick0000000000AB"));
     EXPECT_EQ(timerKey(RtString(""), 0xFFFFFFFF), RtString("0000FFFFFFFF"));

@@ -231,6 +231,15 @@ TEST_F(TimerSchedulerTest, DeletingAnActorTakesOnlyItsTimers) {
     EXPECT_EQ(shipSet.timerKeys.size(), 1u);
 }
 
+TEST_F(TimerSchedulerTest, ATimerWhoseActorIsGoneEndsAtItsNextExpiry) {
+    start(kShip, "tick", 10);
+    events.sets.erase(kShip);  // deleted without its timers being taken down
+    events.unprocessed.insert(kShip);
+    runFor(10);
+    EXPECT_EQ(scheduler.liveCount(), 0u);
+    EXPECT_TRUE(events.deliveries.empty());
+}
+
 TEST_F(TimerSchedulerTest, DueTimersFireOnceEachInTheOrderTheyBecameDue) {
     start(kRock, "late", 40);
     start(kShip, "early", 30);

@@ -33,6 +33,11 @@ std::string oneFrameImage(const std::string &frame, const std::string &extra = "
     return R"({"images": [{"name": "pic", )" + extra + R"("actions": [{"name": "a", "frames": [)" + frame + "]}]}]}";
 }
 
+// A game with the timer "tick" and one event set whose only action is `action`.
+std::string eventSetWith(const std::string &action) {
+    return R"({"timers": [{"name": "tick", "interval": 10}], "eventSets": [{"name": "s", "actions": [)" + action + "]}]}";
+}
+
 std::vector<BadProject> badProjects() {
     return {
         {"wrong type", R"({"settings": {"width": "wide"}})", {}, {},
@@ -53,6 +58,16 @@ std::vector<BadProject> badProjects() {
          "game.json:2: valid JSON (the text stops being JSON at column 27)"},
         {"duplicate variable", R"({"variables": [{"name": "a"}, {"name": "b"}, {"name": "a"}]})", {}, {},
          "game.json: /variables/2/name: a name not used before, but \"a\" is a duplicate"},
+        {"duplicate actor key", R"({"actors": [{"name": "a", "clone": 1}, {"name": "b"}, {"name": "a", "clone": 1}]})",
+         {}, {}, "game.json: /actors/2/name: a name not used before, but \"a.1\" is a duplicate"},
+        {"canvas picture missing", R"({"actors": [{"name": "c", "kind": "canvas", "canvas": {"file": "c.png"}}]})",
+         {}, {}, "c.png: cannot be read (named at game.json /actors/0/canvas/file)"},
+        {"canvas picture not a PNG", R"({"actors": [{"name": "c", "kind": "canvas", "canvas": {"file": "c.png"}}]})",
+         {{"c.png", "not a picture"}}, {}, "c.png: a PNG image (named at game.json /actors/0/canvas/file)"},
+        {"unknown actor kind", R"({"actors": [{"name": "c", "kind": "sprite"}]})", {}, {},
+         "game.json: /actors/0/kind: expected one of \"animated\", \"canvas\", \"axis\", \"view\", \"outlinedRegion\", "
+         "\"filledRegion\" or an integer from 0 to 65535 (Stored from format version 14; a record named \"view\" is "
+         "always the view.)"},
         {"duplicate timer", R"({"timers": [{"name": "t", "interval": 1}, {"name": "t", "interval": 2}]})", {}, {},
          "game.json: /timers/1/name: a name not used before, but \"t\" is a duplicate"},
         {"image and resource share a name",
@@ -91,6 +106,29 @@ std::vector<BadProject> badProjects() {
          {}, {}, "game.json: /globalCode/0/text: line 1: Undeclared identifier limit"},
         {"script text and file both", R"({"globalCode": [{"name": "g", "text": "", "file": "a.c"}]})", {}, {},
          "game.json: /globalCode/0: expected a property \"text\" or a property \"file\""},
+        {"unknown action kind", eventSetWith(R"({"on": {"event": "create"}, "action": "fly"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/action: an action kind name or number"},
+        {"unknown event", eventSetWith(R"({"on": {"event": "explode"}, "action": "moveTo"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/on/event: an event name or number"},
+        {"field of another kind", eventSetWith(R"({"on": {"event": "create"}, "action": "moveTo", "timer": "t"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/timer: a field of this action kind"},
+        {"field of another event", eventSetWith(R"({"on": {"event": "create", "key": 32}, "action": "moveTo"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/on/key: a field of this event"},
+        {"number out of range", eventSetWith(R"({"on": {"event": "create"}, "action": "changeAnimation", "state": 70000})"),
+         {}, {}, "game.json: /eventSets/0/actions/0/state: a whole number from 0 to 65535"},
+        {"name too long for its field",
+         eventSetWith(R"({"on": {"event": "create"}, "action": "changeParent", "parent": "a-name-of-more-than-thirty-one-bytes"})"),
+         {}, {}, "game.json: /eventSets/0/actions/0/parent: a text of at most 31 bytes"},
+        {"too many frames",
+         eventSetWith(R"({"on": {"event": "create"}, "action": "moveTo", "waitFrames": [1,2,3,4,5,6,7,8,9,10,11]})"), {}, {},
+         "game.json: /eventSets/0/actions/0/waitFrames: a list of at most 10 frame numbers"},
+        {"timer nobody declares", eventSetWith(R"({"on": {"event": "timer", "timer": "tock"}, "action": "moveTo"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/on/timer: the name of a timer in /timers"},
+        {"timer action naming an undeclared timer",
+         eventSetWith(R"({"on": {"event": "create"}, "action": "destroyTimer", "timer": "tock"})"), {}, {},
+         "game.json: /eventSets/0/actions/0/timer: the name of a timer in /timers"},
+        {"duplicate event set", R"({"eventSets": [{"name": "s"}, {"name": "s"}]})", {}, {},
+         "game.json: /eventSets/1/name: a name not used before, but \"s\" is a duplicate"},
     };
 }
 

@@ -48,6 +48,23 @@ nlohmann::json unpackedGameJson(const Scratch &scratch, uint32_t version = 0) {
     return nlohmann::json::parse(readBytes(scratch / "project" / "game.json"));
 }
 
+// Event sets come back field by field, as the project wrote them, at packed and raw versions.
+TEST(Unpack, EventSetsComeBackFieldByField) {
+    nlohmann::json fixture = nlohmann::json::parse(readBytes(fixtureProject("every_feature") / "game.json"));
+    for (uint32_t version : {29u, 14u}) {
+        SCOPED_TRACE(version);
+        Scratch scratch("event-sets-" + std::to_string(version));
+        nlohmann::json game = unpackedGameJson(scratch, version);
+        ASSERT_EQ(game["eventSets"].size(), 2u);
+        const nlohmann::json &ball = game["eventSets"][0];
+        EXPECT_FALSE(ball.contains("file"));
+        EXPECT_EQ(ball.contains("skipWhenOutOfView"), version >= 28);
+        EXPECT_EQ(ball["actions"], fixture["eventSets"][0]["actions"]);
+        EXPECT_EQ(game["eventSets"][1], nlohmann::json({{"name", "bars"}, {"actions", nlohmann::json::array()}}));
+        EXPECT_FALSE(game.contains("records") && game["records"].contains("eventSets"));
+    }
+}
+
 TEST(Unpack, KeepsWhatTheProjectSaid) {
     Scratch scratch("keeps");
     nlohmann::json game = unpackedGameJson(scratch);

@@ -10,6 +10,7 @@
 #include "authoring/container_writer.h"
 #include "authoring/event_set_writer.h"
 #include "authoring/game_file_writer.h"
+#include "authoring/stored_actor_writer.h"
 
 namespace tessary {
 namespace {
@@ -177,6 +178,71 @@ TEST_F(GameFileInfo, EventSetsAreListedByEventAndAction) {
         EXPECT_EQ(sets[0]["events"], expected);
         EXPECT_EQ(sets[1]["events"], nlohmann::json::array());
         EXPECT_TRUE(sets[2].contains("error"));
+    }
+
+    // Inside a container the index positions are absolute; the sets read the same.
+    ContainerDescription container;
+    container.programImage = std::vector<uint8_t>(100, 'P');
+    container.tableNames = containerNameState(container.archive, 20);
+    GameFileDescription g = sample(20);
+    // Names in a container follow the archive's format as well.
+    g.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    ship.archiveFormatIndex = container.tableNames.archiveFormatIndex;
+    g.eventSets = {{ship.name, eventSetBytes(ship, 20)}};
+    container.gameFile = writeGameFile(g);
+    auto [status, out] = tool("info '" + write("sets.dat", writeContainer(container)) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json sets = nlohmann::json::parse(out)["gameFile"]["eventSets"];
+    ASSERT_EQ(sets.size(), 1u) << out;
+    EXPECT_EQ(sets[0]["events"].size(), 6u);
+    EXPECT_EQ(sets[0]["events"][0]["actions"], nlohmann::json({"Change Animation", "Play Music"}));
+}
+
+TEST_F(GameFileInfo, ActorsAreListedWithKindPositionParentAnimationsAndPaths) {
+    StoredActorRecord hero;
+    hero.name = RtString("Hero");
+    hero.parentName = RtString("Ship");
+    hero.originX = -5;
+    hero.originY = 7;
+    StoredAnimation walk;
+    walk.name = RtString("walk");
+    walk.imageFile = RtString("walk.png");
+    walk.frameRate = 12;
+    StoredAnimation blink;
+    blink.isSequence = true;
+    blink.name = RtString("blink");
+    blink.imageFile = RtString("walk");
+    blink.frames = {2, 0};
+    hero.animations = {walk, blink};
+    hero.initialAnimation = RtString("walk");
+    hero.pathXName = RtString("loop");
+    hero.cloneIndex = 1;
+    StoredActorRecord zone;
+    zone.name = RtString("Zone");
+    zone.kind = 5;
+    zone.width = 30;
+    zone.height = 40;
+    for (uint32_t version : {9u, 29u}) {
+        SCOPED_TRACE(version);
+        GameFileDescription g = sample(version);
+        g.actors = {{RtString("Hero.1"), writeStoredActorRecord(hero, version)},
+                    {RtString("Zone.0"), writeStoredActorRecord(zone, version)},
+                    {RtString("Broken.0"), {1, 2}}};
+        auto [status, out] = tool("info '" + write("actors.gam", writeGameFile(g)) + "'");
+        ASSERT_EQ(status, 0) << out;
+        nlohmann::json actors = nlohmann::json::parse(out)["gameFile"]["actors"];
+        ASSERT_EQ(actors.size(), 3u);
+        EXPECT_EQ(actors[0]["name"], "Hero");
+        EXPECT_EQ(actors[0]["kind"], "animated");
+        EXPECT_EQ(actors[0]["x"], -5);
+        EXPECT_EQ(actors[0]["parent"], "Ship");
+        EXPECT_EQ(actors[0]["cloneIndex"], version >= 7 ? 1 : 0);
+        EXPECT_EQ(actors[0]["animations"][0]["image"], "walk.png");
+        EXPECT_EQ(actors[0]["animations"][1]["sequenceOf"], "walk");
+        EXPECT_EQ(actors[0]["path"]["x"], "loop");
+        EXPECT_EQ(actors[1]["kind"], version >= 14 ? "filledRegion" : "animated");
+        EXPECT_EQ(actors[1].contains("width"), version >= 14);
+        EXPECT_TRUE(actors[2].contains("error"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actor_info.h"
 #include "actors/action_record_reader.h"
 #include "actors/event_display.h"
 #include "data/container.h"
@@ -141,6 +142,7 @@ Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
     }
     out.update(contentsJson(contents));
     out["eventSets"] = eventSetsJson(stream, contents);
+    out["actors"] = actorsJson(stream, contents);
     return out;
 }
 

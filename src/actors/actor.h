@@ -1,0 +1,168 @@
+#pragma once
+// The runtime actor: what it is, where it is, how it looks, and the records it shares with scripts.
+// The actor model (ActorModel) creates, changes and deletes actors; this is their state.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "actors/path_axis.h"
+#include "data/rt_string.h"
+#include "data/stored_actor_record.h"
+#include "game/actor_registry.h"
+#include "game/script_actor_record.h"
+#include "render/color_transform.h"
+
+namespace tessary {
+
+class TreeNode;
+class SpriteNode;
+class SpriteResource;
+class AnimationTable;
+
+enum class ActorKind : int32_t {
+    animated = 0,
+    canvas = 1,
+    axis = 2,
+    view = 3,
+    outlinedRegion = 4,
+    filledRegion = 5,
+};
+
+constexpr uint8_t kPathForward = 4;
+constexpr uint8_t kPathBackward = 5;
+enum FollowMouseAxis : int32_t { BothAxis = 0, XAxis = 1, YAxis = 2, NoneAxis = 3 };
+enum Visibility : int32_t { VisibilityDisable = 0, VisibilityEnable = 1, VisibilityDontDrawOnly = 2 };
+constexpr uint32_t kEventAll = 0xFFFFFFFFu;
+constexpr uint32_t kCollisionEventBit = 0x1000;
+
+constexpr int32_t kNodeDepthBase = 30000;
+constexpr int32_t kViewDepth = 60000;
+constexpr int32_t kRegionDepth = 60500;
+constexpr int32_t kMaxDepth = 60500;
+// x and y of an actor that has not been placed yet, and an angle never computed.
+constexpr double kNotPlaced = 2147483647.0;
+constexpr double kAngleNeverComputed = -1.12345;
+
+struct CursorSpec {
+    RtString image;
+    uint16_t framesAcross = 0;
+    uint16_t framesDown = 0;
+    uint16_t hotX = 0;
+    uint16_t hotY = 0;
+    uint8_t set = 0;
+};
+
+// A text object's stored settings, kept until text actors draw: the text, the font and two font
+// parameters that travel with the text whenever it is copied.
+struct TextObject {
+    RtString text;
+    RtString fontName;
+    uint16_t fontA = 0;
+    uint16_t fontB = 0;
+    int32_t alignment = 3;
+    uint8_t red = 255, green = 255, blue = 255;
+};
+
+struct ActorTile {
+    StoredTile stored;
+    SpriteNode *node = nullptr;  // owned by the image tree, under the actor's node
+};
+
+struct TileSet {
+    RtString name;
+    uint32_t settings[7] = {};
+    std::vector<RtString> animationNames;
+    std::vector<ActorTile> tiles;
+    // The box around every tile's frame and the sum of their pixel counts, measured on first use.
+    bool measured = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    int64_t area = 0;
+};
+
+class Actor {
+public:
+    Actor(ActorSerial actorSerial, RtString actorName, ActorKind actorKind)
+        : serial(actorSerial), name(std::move(actorName)), kind(actorKind) {}
+    Actor(const Actor &) = delete;
+    Actor &operator=(const Actor &) = delete;
+
+    ScriptActorRecord &vars() { return *variables.record; }
+    const ScriptActorRecord &vars() const { return *variables.record; }
+    bool isKind(ActorKind k) const { return kind == k; }
+    bool isRegionKind() const { return kind == ActorKind::outlinedRegion || kind == ActorKind::filledRegion; }
+
+    const ActorSerial serial;
+    const RtString name;
+    const ActorKind kind;
+    RtString cloneName;
+    int32_t cloneIndex = 0;
+
+    // The picture: owned by the image tree. Null for an animated actor before its first animation.
+    TreeNode *node = nullptr;
+    SpriteResource *sprite = nullptr;
+    // A canvas's pixels as read with the game (0xAARRGGBB, row by row), kept for the canvas drawing.
+    std::optional<StoredCanvasPixels> canvasPixels;
+    int32_t boxWidth = 0;
+    int32_t boxHeight = 0;
+    bool editorOnly = false;
+
+    uint8_t pathXDirection = kPathForward;
+    uint8_t pathYDirection = kPathForward;
+    int32_t pathOriginX = 0;
+    int32_t pathOriginY = 0;
+    uint8_t collisionEnabled = 1;
+    uint8_t animationDirectionForward = 1;
+    uint8_t createAtStartup = 1;
+    uint8_t editorByte = 0;
+    CursorSpec cursor;
+    ActorSerial parent = kNoActor;
+    ActorSerial creator = kNoActor;
+    // Event sets and paths are attached by name; the names are what the game file stores.
+    RtString eventSetName;
+    ActorPaths paths;
+    RtString pathXName;
+    RtString pathYName;
+    std::unique_ptr<TileSet> tiles;
+    uint8_t tileMode = 0;
+    uint8_t definedInGameFile = 0;
+    int32_t framesToAnimate = -1;
+    uint8_t active = 0;
+    uint8_t processedPerFrame = 0;
+    uint8_t inCollisionSet = 0;
+    int32_t followMouseAxis = NoneAxis;
+    uint8_t isView = 0;
+    uint8_t isRegion = 0;
+    double anteriorX = 0, anteriorY = 0, anteriorPathX = 0, anteriorPathY = 0;
+    int32_t anteriorFrame = 0;
+    uint8_t anteriorValid = 0;
+    uint8_t syntheticVelocityX = 0;
+    uint8_t syntheticVelocityY = 0;
+    std::optional<TextObject> text;
+    uint32_t eventMask = kEventAll;
+    ActorRecordBlock variables;
+    ActorRecordMemory *recordMemory = nullptr;
+    ActorRecordBlock shadowVariables;
+    RtString animationName;
+    uint8_t createEventPending = 0;
+    uint8_t createEventFired = 0;
+    uint8_t inView = 0;
+    uint8_t moveToTarget = 0;
+    double moveToX = 0, moveToY = 0;
+    std::shared_ptr<AnimationTable> animations;
+    int32_t sendersExpected = 0;
+    std::vector<RtString> senders;
+    int32_t numberDigits = 0;
+    int32_t zDepth = 0;
+    double transparency = 0;
+    int32_t visibility = VisibilityEnable;
+    // The colour transform the actor asks of its node; kept for a node made later.
+    ColorTransform color{};
+    // The read-only box rule of regions: narrower or lower boxes keep that axis.
+    int32_t minimumBox = 0;
+    bool destroyRequested = false;
+};
+
+}  // namespace tessary

@@ -1,0 +1,211 @@
+#pragma once
+// The actor model: every actor of the game, built, placed, changed, animated and deleted here, and
+// the runtime's view of them through ActorSystem. Actors are known by serial; the model owns them.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/actor.h"
+#include "actors/animation_table.h"
+#include "actors/path_table.h"
+#include "game/actor_system.h"
+
+namespace tessary {
+
+class ImageTree;
+class ResourceArchive;
+class RegionNode;
+
+// What construction needs to know besides the name and kind.
+struct ActorShape {
+    ActorSerial parent = kNoActor;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool editorOnly = false;
+    RtString eventSetName;
+};
+
+class ActorModel : public ActorSystem {
+public:
+    static constexpr int32_t kRegionMinimumBox = 15;
+
+    ActorModel();
+    ~ActorModel() override;
+
+    // ---- ActorSystem ----
+    void attach(GameServices &services) override;
+    ActorSerial createAxis() override;
+    ActorSerial createView() override;
+    void applySettings(ActorSerial axis, ActorSerial view, const GameSettings &settings) override;
+    void screenResized(ActorSerial axis, int width, int height) override;
+    void destroyActor(ActorSerial actor) override;
+    bool isActive(ActorSerial actor) override;
+    bool createAtStartup(ActorSerial actor) override;
+    void activate(ActorSerial actor) override;
+    void setVisible(ActorSerial actor, bool visible) override;
+    ActorSerial createCopy(ActorSerial model) override;
+    TreeNode *node(ActorSerial actor) override;
+    ActorSerial parent(ActorSerial actor) override;
+    void setPosition(ActorSerial actor, double x, double y) override;
+
+    ActorSerial readStoredActor(GuardedReadStream &in, uint32_t formatVersion) override;
+    bool readPathRecord(GuardedReadStream &in, uint32_t formatVersion) override;
+    bool readEventSetRecord(GuardedReadStream &in, uint32_t formatVersion) override;
+    void loadIndexedPaths() override;
+    void destroyPaths() override;
+
+    void updateActor(ActorSerial actor) override;
+    void prepareCollisions() override {}
+    void detectCollisions(ActorSerial) override {}
+    void clearContactPairs() override {}
+    void saveAnteriorPosition(ActorSerial actor) override;
+    void showCursor(int x, int y) override;
+    void raiseViewCreation(ActorSerial) override {}
+    void operationEntryPoint(const DeferredOperation &) override {}
+
+    void loadRegions(const std::vector<RegionRecord> &regions) override;
+    void makeDefaultRegion(const std::vector<RtString> &memberKeys) override;
+    void checkRegions() override;
+    void releaseRegions() override;
+    void clearRegions() override;
+    void joinCurrentRegion(ActorSerial) override {}
+    bool activatingRegion() override { return activatingRegion_; }
+
+    // ---- The model's own operations ----
+    Actor *actor(ActorSerial serial) const;
+    Actor *actorNamed(const RtString &name) const;
+    size_t actorCount() const { return actors_.size(); }
+    GameServices &services() const { return *services_; }
+    ImageTree &tree() const { return *tree_; }
+    ResourceArchive &resources() const;
+
+    // Construction; the actor is registered and loaded, not started.
+    Actor *construct(const RtString &name, ActorKind kind, const ActorShape &shape);
+    // What an actor read from the game file gets before its stored fields.
+    void completeFromGameFile(Actor &actor);
+    // Reads one record and builds its actor; null when the record is damaged.
+    Actor *readActor(GuardedReadStream &in, uint32_t version);
+
+    // Places and parents.
+    void setPosition(Actor &actor, double x, double y);
+    void setScreenPosition(Actor &actor, double sx, double sy);
+    // 1: no parent given, 2: refused, 3: done or already the parent.
+    int setParent(Actor &actor, Actor *newParent);
+    void removeParent(Actor &actor);
+    // Set whenever an actor moves; collision events refresh the tree's bounds after their actions
+    // when it is set, and clear it.
+    bool positionsChanged() const { return positionsChanged_; }
+    void clearPositionsChanged() { positionsChanged_ = false; }
+    // Whole pixels on the 1/2048 grid, rounded so that values within 1/32 below a pixel reach it.
+    static int32_t drawnPixel(double v);
+
+    // Appearance.
+    void setTransparency(Actor &actor, double t);
+    void setRed(Actor &actor, double v);
+    void setGreen(Actor &actor, double v);
+    void setBlue(Actor &actor, double v);
+    void setZDepth(Actor &actor, int32_t depth);
+    void setVisibility(Actor &actor, int32_t state);
+    void setCollisionState(Actor &actor, bool on);
+    void setTileMode(Actor &actor, int32_t mode);
+    void setBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height);
+    void setCursor(Actor &actor, const RtString &image, uint16_t across, uint16_t down, uint16_t hotX, uint16_t hotY);
+    const CursorSpec *cursorFor(const Actor &actor) const;
+    int32_t width(Actor &actor);
+    int32_t height(Actor &actor);
+    int64_t area(Actor &actor);
+    void setText(Actor &actor, std::optional<TextObject> text);
+    void setTextString(Actor &actor, const RtString &text);
+
+    // Life cycle.
+    void activate(Actor &actor);
+    void requestDestroy(Actor &actor);
+    void deleteActor(Actor &actor);
+
+    // Animations.
+    void addAnimation(Actor &actor, const AnimationDefinition &definition, bool replace);
+    void addSequence(Actor &actor, const AnimationSequence &sequence);
+    bool selectAnimation(Actor &actor, const RtString &name, bool keepFrame);
+    void setFrame(Actor &actor, int32_t frame);
+    bool stepAnimation(Actor &actor);
+    int32_t animationIndex(const Actor &actor, const RtString &name) const;
+    RtString animationName(const Actor &actor, int32_t index) const;
+    // The frame rate plain animations are stepped against: the measured rate capped by the game's.
+    double gameStepRate() const;
+
+    // Called when the frame update's animation step reports the end of the animation: where the
+    // Animation Finish event is raised.
+    using AnimationFinishHandler = std::function<void(Actor &actor)>;
+    void setAnimationFinishHandler(AnimationFinishHandler handler) { animationFinish_ = std::move(handler); }
+
+    // Paths: by name (read on demand), and set on an actor by axis, restarting its walk where it is.
+    std::shared_ptr<const MotionPath> pathByName(const RtString &name);
+    void setPath(Actor &actor, PathAxis axis, const std::shared_ptr<const MotionPath> &path);
+    PathTable &paths() { return paths_; }
+
+    // The per-name counters of clone indexes, while the game is not running.
+    int32_t nextCloneIndex(const RtString &name);
+
+private:
+    std::unique_ptr<Actor> makeActor(const RtString &name, ActorKind kind);
+    void allocateRecords(Actor &actor);
+    void createNode(Actor &actor, const ActorShape &shape);
+    void createRegionNode(Actor &actor, TreeNode *parentNode);
+    void assignCloneIndex(Actor &actor);
+    void setCloneIndex(Actor &actor, int32_t index);
+    TreeNode *parentNodeFor(const Actor &actor) const;
+    void attachNode(Actor &actor, std::unique_ptr<TreeNode> node, TreeNode *parentNode);
+    void applyNodeState(Actor &actor);
+    void refreshVariables(Actor &actor);
+    void refreshSize(Actor &actor);
+    void copyToShadow(Actor &actor);
+    void useAnimationTable(Actor &actor);
+    void releaseAnimationTable(Actor &actor);
+    void releaseResource(Actor &actor);
+    void detachChildren(Actor &actor);
+    void deleteTiles(Actor &actor);
+    bool resourceShown(const void *resource, const TreeNode *except) const;
+    bool actionShown(const void *action) const;
+    SpriteNode *spriteNode(const Actor &actor) const;
+    void applyColor(Actor &actor);
+    int32_t nextDepthFor(const Actor &actor);
+    // Stored records.
+    void applyStoredFields(Actor &actor, const StoredActorRecord &record, uint32_t version);
+    void applyStoredAnimations(Actor &actor, const StoredActorRecord &record);
+    void applyStoredTiles(Actor &actor, const StoredTileSet &tiles);
+    void settleStoredCloneIndex(Actor &actor, const StoredActorRecord &record, uint32_t version);
+    void measureTiles(Actor &actor);
+    bool stepSequence(Actor &actor, AnimationSequence &sequence);
+    Actor *resolveParent(const StoredActorRecord &record);
+
+    GameServices *services_ = nullptr;
+    PathTable paths_;
+    AnimationFinishHandler animationFinish_;
+    // The engine's tree and archive when there is an engine; otherwise the model's own.
+    std::unique_ptr<ImageTree> ownTree_;
+    std::unique_ptr<ResourceArchive> ownResources_;
+    ImageTree *tree_ = nullptr;
+    std::map<ActorSerial, std::unique_ptr<Actor>> actors_;
+    std::map<std::string, std::shared_ptr<AnimationTable>> animationTables_;
+    std::map<std::string, int32_t> cloneCounters_;
+    bool storedCloneIndexes_ = false;
+    bool positionsChanged_ = false;
+    // Names of the stored actors being read, innermost last: a parent among them would loop.
+    std::vector<std::string> readingNames_;
+    bool activatingRegion_ = false;
+    // The least form of regions: member keys, all started at the first region check.
+    std::vector<RtString> regionKeys_;
+    std::vector<RtString> defaultRegionKeys_;
+    bool hasDefaultRegion_ = false;
+    bool regionsStarted_ = false;
+    ActorSerial axis_ = kNoActor;
+    int32_t gridWidth_ = 640;
+    int32_t gridHeight_ = 480;
+    uint32_t canvasSerial_ = 0;
+};
+
+}  // namespace tessary

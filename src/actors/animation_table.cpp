@@ -1,0 +1,24 @@
+#include "actors/animation_table.h"
+
+namespace tessary {
+
+AnimationEntry *AnimationTable::find(const RtString &name) { return at(positionOf(name)); }
+
+int32_t AnimationTable::positionOf(const RtString &name) const {
+    auto found = positions_.find(name.str());
+    return found == positions_.end() ? -1 : found->second;
+}
+
+AnimationEntry *AnimationTable::at(int32_t position) {
+    if (position < 0 || position >= size()) return nullptr;
+    return entries_[size_t(position)].get();
+}
+
+AnimationEntry &AnimationTable::add(AnimationEntry entry) {
+    if (AnimationEntry *existing = find(entry.name())) return *existing;
+    positions_.emplace(entry.name().str(), size());
+    entries_.push_back(std::make_unique<AnimationEntry>(std::move(entry)));
+    return *entries_.back();
+}
+
+}  // namespace tessary

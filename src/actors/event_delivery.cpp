@@ -1,0 +1,135 @@
+#include "actors/event_delivery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tessary {
+
+bool EventDelivery::run(ActorEventSet &set, std::initializer_list<const ActionList *> lists, ActorSerial eventActor,
+                        ActorSerial collideActor, const Skip &skip) {
+    if (depth_ >= kMaxEventNesting) {
+        if (!refusedReported_)
+            std::fprintf(stderr, "Events nested more than %d deep (actions raising each other's events): "
+                                 "the innermost events are not delivered\n", kMaxEventNesting);
+        refusedReported_ = true;
+        return false;
+    }
+    ++serial_;
+    int32_t serial = serial_;
+    // The lists are walked as they were when the event came: actions may change the set's users.
+    std::vector<ActionRecord *> actions;
+    for (const ActionList *list : lists) actions.insert(actions.end(), list->begin(), list->end());
+    ++depth_;
+    for (ActionRecord *action : actions) {
+        if (skip && skip(*action)) continue;
+        action->setEventSerial(serial);
+        runner_.execute(set, *action, eventActor, collideActor, false, false);
+    }
+    if (--depth_ == 0) refusedReported_ = false;
+    return true;
+}
+
+void EventDelivery::raise(const EventTarget &target, EventKind kind) {
+    if (!enabled(target, eventBitOf(kind))) return;
+    run(*target.set, {&target.set->plainActions(kind)}, target.actor, kNoActor);
+}
+
+void EventDelivery::animationFinish(const EventTarget &target, const RtString &animation) {
+    if (!enabled(target, event_bit::animationFinish)) return;
+    ActorEventSet &set = *target.set;
+    run(set,
+        {&set.actionsFor(EventKind::animationFinish, animation),
+         &set.actionsFor(EventKind::animationFinish, RtString(kAnyAnimation))},
+        target.actor, kNoActor);
+}
+
+void EventDelivery::pathFinish(const EventTarget &target, const RtString &path) {
+    if (!enabled(target, event_bit::pathFinish)) return;
+    ActorEventSet &set = *target.set;
+    // "Any Path" itself is one list, not two.
+    const ActionList &specific = set.actionsFor(EventKind::pathFinish, path);
+    const ActionList &any = set.actionsFor(EventKind::pathFinish, RtString(kAnyPath));
+    if (&specific == &any) run(set, {&any}, target.actor, kNoActor);
+    else run(set, {&specific, &any}, target.actor, kNoActor);
+}
+
+uint32_t EventDelivery::timer(const EventTarget &target, uint32_t serviceId) {
+    if (!target.set) return 0;
+    const TimerIdEntry *entry = target.set->timerIds.find(serviceId);
+    if (!entry) return 0;
+    // Copied: the timer's own actions may remove the entry.
+    TimerIdEntry recorded = *entry;
+    if (enabled(target, event_bit::timer))
+        run(*target.set, {&target.set->actionsFor(EventKind::timer, recorded.timerName)}, target.actor, kNoActor);
+    return recorded.interval;
+}
+
+void EventDelivery::keyDown(const EventTarget &target, int32_t key, bool repeat) {
+    if (!enabled(target, event_bit::keyDown)) return;
+    ActorEventSet &set = *target.set;
+    Skip onlyOnPress = [repeat](const ActionRecord &a) { return repeat && a.keyRepeatOff(); };
+    const ActionList &specific = set.keyActions(EventKind::keyDown, key);
+    const ActionList &any = set.keyActions(EventKind::keyDown, kAnyKey);
+    if (key == kAnyKey) run(set, {&any}, target.actor, kNoActor, onlyOnPress);
+    else run(set, {&specific, &any}, target.actor, kNoActor, onlyOnPress);
+}
+
+void EventDelivery::keyUp(const EventTarget &target, int32_t key) {
+    if (!enabled(target, event_bit::keyUp)) return;
+    ActorEventSet &set = *target.set;
+    const ActionList &specific = set.keyActions(EventKind::keyUp, key);
+    const ActionList &any = set.keyActions(EventKind::keyUp, kAnyKey);
+    if (key == kAnyKey) run(set, {&any}, target.actor, kNoActor);
+    else run(set, {&specific, &any}, target.actor, kNoActor);
+}
+
+bool EventDelivery::mouseDown(const EventTarget &target, uint8_t button) {
+    if (!enabled(target, event_bit::mouseButtonDown)) return false;
+    bool drag = false;
+    Skip noteDrag = [&drag](const ActionRecord &a) {
+        drag = drag || a.dragFlag();
+        return false;
+    };
+    run(*target.set, {&target.set->buttonActions(EventKind::mouseDown, button)}, target.actor, kNoActor, noteDrag);
+    return drag;
+}
+
+void EventDelivery::mouseUp(const EventTarget &target, uint8_t button) {
+    if (!enabled(target, event_bit::mouseButtonUp)) return;
+    run(*target.set, {&target.set->buttonActions(EventKind::mouseUp, button)}, target.actor, kNoActor);
+}
+
+void EventDelivery::activation(const EventTarget &target, const RtString &senderClone, ActivationSenders &senders) {
+    if (!enabled(target, event_bit::activation)) return;
+    ActorEventSet &set = *target.set;
+    run(set,
+        {&set.actionsFor(EventKind::activation, senderClone), &set.actionsFor(EventKind::activation, RtString(kAnyActor))},
+        target.actor, kNoActor);
+    // A sender counts once however often it sends before the others have.
+    if (std::find(senders.names.begin(), senders.names.end(), senderClone) == senders.names.end())
+        senders.names.push_back(senderClone);
+    if (int32_t(senders.names.size()) != senders.expected) return;
+    senders.names.clear();
+    run(set, {&set.actionsFor(EventKind::activation, RtString(kAllActors))}, target.actor, kNoActor);
+}
+
+void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other, const RtString &otherName,
+                                    const RtString &otherClone) {
+    if (!enabled(target, event_bit::collisionFinish)) return;
+    ActorEventSet &set = *target.set;
+    static const ActionList none;
+    const ActionList &any =
+        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collisionFinish, RtString(kAnyActor)) : none;
+    run(set,
+        {&set.actionsFor(EventKind::collisionFinish, otherName), &set.actionsFor(EventKind::collisionFinish, otherClone),
+         &any},
+        target.actor, other);
+}
+
+bool changeEventMask(int32_t &mask, int32_t bit, bool enable) {
+    if (!isAcceptedEventBit(bit)) return false;
+    mask = enable ? (mask | bit) : (mask & ~bit);
+    return true;
+}
+
+}  // namespace tessary
