@@ -4,6 +4,7 @@
 // only what they watch.
 
 #include "game/actor_system.h"
+#include "game/game_control.h"
 #include "game/script_system.h"
 #include "game/sound_system.h"
 
@@ -100,6 +101,16 @@ public:
     void setPan(int, double) override {}
     int musicVolume() const override { return kFullVolume; }
     void setMusicVolume(int) override {}
+};
+
+// A player that keeps nothing, switches nowhere and opens nothing.
+class NullGameControl : public GameControl {
+public:
+    void saveVars(const RtString &, const RtString &) override {}
+    void loadVars(const RtString &, const RtString &) override {}
+    int loadGame(const char *) override { return 0; }
+    int exitGame() override { return 0; }
+    void openUrl(const char *) override {}
 };
 
 }  // namespace tessary

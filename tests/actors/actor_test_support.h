@@ -140,6 +140,7 @@ public:
     int mouseY() const override { return 0; }
     GameScriptSystem &scriptSystem() override { return scripts_; }
     SoundSystem &soundSystem() override { return sounds_; }
+    GameControl &gameControl() override { return control_; }
 
     ActorModel model;
     TimerScheduler scheduler;
@@ -154,6 +155,7 @@ private:
     // The destructor deletes every actor before these go.
     NullScriptSystem scripts_;
     NullSoundSystem sounds_;
+    NullGameControl control_;
     ActorRegistry registry_;
     GameFileIndexes indexes_;
     KeyedTable<RtString, GameVariableRecord> variables_;

@@ -27,6 +27,7 @@ public:
     const KeyedTable<RtString, GameVariableRecord> &gameVariables() const override { return variables_; }
     const KeyedTable<RtString, TimerRecord> &timers() const override { return timers_; }
     TimerScheduler &timerScheduler() override { return scheduler_; }
+    SDL_RWops *gameStream() const override { return nullptr; }
     int32_t nextDepth() const override { return 0; }
     void setNextDepth(int32_t) override {}
     KeyboardState &keyboard() override { return keyboard_; }
