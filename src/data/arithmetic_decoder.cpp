@@ -14,19 +14,35 @@ constexpr uint64_t kQuarter = uint64_t(1) << 60;
 constexpr uint64_t kThreeQuarters = uint64_t(3) << 60;
 constexpr uint64_t kTop = (uint64_t(1) << 62) - 1;
 constexpr int kContexts = 255;
+// Zero bits the decoder may shift in after the end marker: the encoder's final window is 62 bits
+// wide, so a complete stream never needs more. Asking for more means the block claims more output
+// than its input encodes.
+constexpr uint32_t kMaxPaddingBits = 128;
 
 // Code bits: each source byte plus one plus the carry of the byte before, least significant bit
-// first. The last set bit of the last byte marks the end of the input.
+// first. The last set bit of the last byte marks the end of the input; zero bits follow it. A
+// source that runs out without its end marker, or a reader asked for more padding than any stream
+// needs, is overrun.
 class CodeBitReader {
 public:
     enum Bit { Zero, One, End };
 
     CodeBitReader(const uint8_t *source, uint32_t size) : source_(source), size_(size) { lookAhead_ = fetch(); }
 
+    bool overrun() const { return overrun_; }
+
     Bit read() {
-        if (!hasSource_) return Zero;
+        if (!hasSource_) {
+            if (++paddingBits_ > kMaxPaddingBits) overrun_ = true;
+            return Zero;
+        }
         mask_ <<= 1;
         if (mask_ == 0x100) {
+            if (lookAhead_ == -1) {
+                hasSource_ = false;
+                overrun_ = true;
+                return Zero;
+            }
             mask_ = 1;
             current_ = lookAhead_;
             lookAhead_ = fetch();
@@ -58,6 +74,8 @@ private:
     uint32_t size_;
     uint32_t next_ = 0;
     bool hasSource_ = true;
+    bool overrun_ = false;
+    uint32_t paddingBits_ = 0;
     unsigned mask_ = 0x80;
     int current_ = 0;
     int carry_ = 0;
@@ -116,9 +134,12 @@ public:
     LegacyDecoder(const uint8_t *source, uint32_t sourceSize, uint8_t *destination, uint32_t rawSize)
         : input_(source, sourceSize), output_(destination, rawSize) {}
 
+    // An overrun input stops the decoding short of the raw size, so the block fails.
     uint32_t run() {
         for (int i = 0; i < 62; ++i) value_ = 2 * value_ + nextBit();
+        if (input_.overrun()) return output_.count();
         if (!(ended_ && value_ == kHalf)) decodeAll();
+        if (input_.overrun()) return output_.count();
         output_.finish();
         return output_.count();
     }
@@ -146,6 +167,7 @@ private:
         int context = 2;
         int bit = 1;
         for (;;) {
+            if (input_.overrun()) break;
             if (ended_ && straddleClear_ && ((value_ == 0 && zero_ == 1) || value_ == kHalf)) break;
             if (output_.put(bit ^ inversion)) break;
             bit = decodeBit(ones_[context], totals_[context]);

@@ -108,11 +108,10 @@ bool decompressBlockWith(DecompressMethod method, const uint8_t *source, uint32_
     switch (method) {
     case DecompressMethod::Nrv2b: return nrv2bDecompress(source, sourceSize, destination, rawSize);
     case DecompressMethod::Lzo1x: return lzoDecompress(source, sourceSize, destination, rawSize);
-    case DecompressMethod::LegacyArithmetic: {
-        uint32_t produced = legacyArithmeticDecode(source, sourceSize, destination, rawSize);
-        if (produced < rawSize) std::memset(destination + produced, 0, rawSize - produced);
-        return produced == rawSize;
-    }
+    case DecompressMethod::LegacyArithmetic:
+        // A failed block is thrown away whole, so what it left in the destination does not matter:
+        // the work stays bounded by what the input encodes, not by the size it claims.
+        return legacyArithmeticDecode(source, sourceSize, destination, rawSize) == rawSize;
     }
     return false;
 }

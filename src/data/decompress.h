@@ -7,7 +7,12 @@ namespace tessary {
 
 // The largest block the player expands: a size read from a file above this is corrupt data, not a
 // request to allocate it.
+// The fuzz build lowers it, so that inputs claiming huge blocks cost less time per run.
+#ifdef TESSARY_MAX_EXPANDED_BLOCK
+constexpr uint32_t kMaxExpandedBlock = TESSARY_MAX_EXPANDED_BLOCK;
+#else
 constexpr uint32_t kMaxExpandedBlock = 256u << 20;
+#endif
 
 enum class DecompressMethod { LegacyArithmetic, Lzo1x, Nrv2b };
 

@@ -59,7 +59,7 @@ bool readActorVariableSection(GuardedReadStream &in, std::vector<ActorVariableDe
         readBytes(in.rw(), bytes.data(), length);
         ActorVariableDeclaration declaration;
         // The stored length counts the terminating zero; the name ends at the first zero.
-        const char *end = static_cast<const char *>(std::memchr(bytes.data(), 0, length));
+        const char *end = length ? static_cast<const char *>(std::memchr(bytes.data(), 0, length)) : nullptr;
         int32_t nameLength = end ? int32_t(end - bytes.data()) : int32_t(length);
         declaration.name = RtString::fromBytes(bytes.data(), nameLength);
         declaration.type = readU8(in.rw());

@@ -37,6 +37,8 @@ double readF64(SDL_RWops *stream) {
 }
 
 size_t readBytes(SDL_RWops *stream, void *out, size_t count) {
+    // An empty vector's data() may be null, and memset must not be handed a null pointer.
+    if (count == 0) return 0;
     std::memset(out, 0, count);
     size_t done = 0;
     auto *bytes = static_cast<uint8_t *>(out);
@@ -116,8 +118,11 @@ RtString readNarrowChars(SDL_RWops *stream, uint16_t length, bool scrambled) {
 }
 
 RtString readWideChars(SDL_RWops *stream, uint16_t length, bool scrambled) {
+    // One read for the whole name: a long name cut short by the end of the file costs one call.
+    std::vector<uint8_t> bytes(size_t(length) * 2);
+    readBytes(stream, bytes.data(), bytes.size());
     std::vector<uint16_t> chars(length);
-    for (auto &c : chars) c = readU16(stream);
+    for (size_t i = 0; i < chars.size(); ++i) chars[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     size_t n = length;
     if (chars[n - 1] == 0) --n;
     if (scrambled) unscrambleUnits(chars.data(), n);

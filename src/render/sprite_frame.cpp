@@ -1,5 +1,6 @@
 #include "render/sprite_frame.h"
 
+#include <algorithm>
 #include <new>
 
 #include "data/stream.h"
@@ -19,8 +20,10 @@ FrameMapBuilder &frameMapBuilder() {
 void setFrameMapBuilder(FrameMapBuilder builder) { frameMapBuilder() = builder; }
 
 Rect SpriteFrame::rect(int32_t x, int32_t y) const {
-    int32_t x0 = x + offsetX, y0 = y + offsetY;
-    return Rect{x0, y0, x0 + width - 1, y0 + height - 1};
+    // Offsets and sizes come from game data: the corners are saturated, never overflowed.
+    auto saturate = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    int64_t x0 = int64_t(x) + offsetX, y0 = int64_t(y) + offsetY;
+    return Rect{saturate(x0), saturate(y0), saturate(x0 + width - 1), saturate(y0 + height - 1)};
 }
 
 BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {

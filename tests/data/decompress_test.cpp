@@ -181,8 +181,29 @@ TEST(LegacyArithmetic, EmptySourceAndZeroSizeAreHandled) {
     uint8_t out[4] = {1, 2, 3, 4};
     EXPECT_EQ(legacyArithmeticDecode(nullptr, 0, out, 0), 0u);
     EXPECT_EQ(out[0], 1);
-    // An empty source is a stream of zero bits: the decoder still stops at the raw size.
-    EXPECT_LE(legacyArithmeticDecode(nullptr, 0, out, 4), 4u);
+    // An empty source has no end marker: it encodes nothing, so nothing comes out.
+    EXPECT_EQ(legacyArithmeticDecode(nullptr, 0, out, 4), 0u);
+}
+
+TEST(LegacyArithmetic, ExhaustedInputFailsInsteadOfFillingTheOutput) {
+    // Each of these once expanded bit by bit until the whole declared size was filled: a stored
+    // size of 0 with a large raw size, a source without its end marker, and a valid stream told
+    // that it holds far more than it encodes.
+    std::vector<uint8_t> raw = textSample(300), packed;
+    ASSERT_TRUE(legacyArithmeticEncode(raw, packed));
+    std::vector<uint8_t> noMarker(packed.size(), 0xFF);
+    struct Case {
+        const char *label;
+        std::vector<uint8_t> source;
+    } cases[] = {{"empty", {}}, {"no end marker", noMarker}, {"valid stream, size too large", packed}};
+    std::vector<uint8_t> out(64u << 20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(decompressBlockWith(DecompressMethod::LegacyArithmetic, c.source.data(), uint32_t(c.source.size()),
+                                         out.data(), uint32_t(out.size())));
+        EXPECT_LT(legacyArithmeticDecode(c.source.data(), uint32_t(c.source.size()), out.data(), uint32_t(out.size())),
+                  uint32_t(raw.size()) + 64);
+    }
 }
 
 TEST(LegacyArithmetic, CompressesRedundantData) {

@@ -342,19 +342,22 @@ TEST_F(GameFileTest, HugeSectionCountsFailBeforeReading) {
 
 TEST_F(GameFileTest, ActorVariableNamesEndAtTheirZeroOrTheirLength) {
     ByteBuilder b(12);
-    b.header().u16(2);
+    b.header().u16(3);
     b.u16(4).u8('h').u8('p').u8(0).u8('x').u8(1);  // the name stops at the zero
     b.u16(3).u8('a').u8('b').u8('c').u8(0);        // no zero within its length
+    b.u16(0).u8(2);                                // no name bytes at all
     std::vector<uint8_t> bytes = b.bytes();
     RWopsPtr rw(SDL_RWFromMem(bytes.data(), int(bytes.size())));
     SDL_RWseek(rw.get(), 24, RW_SEEK_SET);
     GuardedReadStream in(rw.get());
     std::vector<ActorVariableDeclaration> declarations;
     ASSERT_TRUE(readActorVariableSection(in, declarations));
-    ASSERT_EQ(declarations.size(), 2u);
+    ASSERT_EQ(declarations.size(), 3u);
     EXPECT_TRUE(declarations[0].name == "hp");
     EXPECT_EQ(declarations[0].type, 1);
     EXPECT_TRUE(declarations[1].name == "abc");
+    EXPECT_TRUE(declarations[2].name.empty());
+    EXPECT_EQ(declarations[2].type, 2);
 }
 
 TEST(GameFileIndexesTest, CloneZeroIsFoundByTheBareName) {

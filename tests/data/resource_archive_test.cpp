@@ -125,6 +125,18 @@ TEST(ResourceArchive, CompressedEntriesUseTheLoadedGamesMethod) {
     }
 }
 
+TEST(ResourceArchive, AnEmptyBinaryBlockLoadsAsEmpty) {
+    StoredStringStateGuard guard;
+    ArchiveWriter writer{RtString("2.1.5")};
+    StoredStringState names = writer.nameState();
+    writer.add({RtString("nothing"), ResourceKindBinaryData, binaryDataPayload(RtString("nothing"), 1, {}, names)});
+    ResourceArchive archive;
+    Loaded loaded = load(archive, writer.write());
+    BinaryData *blob = archive.findBinaryData(RtString("nothing"));
+    ASSERT_NE(blob, nullptr);
+    EXPECT_TRUE(blob->bytes.empty());
+}
+
 // An archive with a text, a binary block and a kind-1 placeholder, loaded through a counting stream.
 class LoadedArchive : public ::testing::Test {
 protected:

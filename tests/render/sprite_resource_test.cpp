@@ -94,6 +94,26 @@ TEST(SpriteReading, OldArchiveFramesHaveNoPixelBlock) {
     EXPECT_EQ(f1.rect(100, 50), (Rect{98, 47, 108, 67}));
 }
 
+TEST(SpriteFrameRect, StoredOffsetsNearTheIntegerLimitsSaturate) {
+    struct Case {
+        int32_t offsetX, offsetY, width, height, x, y;
+        Rect expected;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, 10, 10, 5, 5, Rect{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}},
+        {INT32_MIN, INT32_MIN, 10, 10, -5, -5, Rect{INT32_MIN, INT32_MIN, INT32_MIN + 4, INT32_MIN + 4}},
+        {INT32_MAX - 3, 0, 10, 8192, 0, INT32_MAX, Rect{INT32_MAX - 3, INT32_MAX, INT32_MAX, INT32_MAX}},
+        {-2, -3, 11, 21, 100, 50, Rect{98, 47, 108, 67}},
+    };
+    for (const Case &c : cases) {
+        SpriteFrame frame;
+        frame.offsetX = c.offsetX;
+        frame.offsetY = c.offsetY;
+        frame.width = c.width;
+        frame.height = c.height;
+        EXPECT_EQ(frame.rect(c.x, c.y), c.expected) << c.offsetX << ", " << c.offsetY;
+    }
+}
+
 // Every archive format: names in the layout the archive's version selects, flags of 16 bits and
 // no pixels before index 2, one flag byte and a pixel block from index 2 on.
 TEST(SpriteReading, EveryArchiveFormatIndexReadsNamesFramesAndPixels) {

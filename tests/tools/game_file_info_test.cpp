@@ -252,5 +252,35 @@ TEST_F(GameFileInfo, ADamagedGameFileIsRefused) {
     EXPECT_EQ(tool("info '" + write("cut.gam", bytes) + "'").first, 1);
 }
 
+TEST_F(GameFileInfo, NamesInTheWindowsCodePageOrUtf16BecomeUtf8) {
+    // Real games store names in Windows-1252; the tool once aborted on the first byte that is not UTF-8.
+    GameFileDescription g = sample(29);
+    g.settings.title = RtString("Caf\xE9 \x80 \x81");
+    const uint16_t smile[] = {'h', 0x263A, 0xD800, 'i', 0};
+    g.actors = {{RtString::fromWide(smile, 4), {4}}};
+    g.variables[0].name = RtString("na\xEFve");
+    auto [status, out] = tool("info '" + write("names.gam", writeGameFile(g)) + "'");
+    ASSERT_EQ(status, 0) << out;
+    nlohmann::json game = nlohmann::json::parse(out)["gameFile"];
+    // An unassigned code-page byte and a lone surrogate become U+FFFD.
+    EXPECT_EQ(game["settings"]["title"], "Caf\u00E9 \u20AC \uFFFD");
+    EXPECT_EQ(game["variables"][0]["name"], "na\u00EFve");
+    EXPECT_EQ(game["indexes"]["actors"][0]["name"], "h\u263A\uFFFDi");
+}
+
+TEST_F(GameFileInfo, OnlyTheFirstUsableTimerOfANameIsShownAsUsed) {
+    GameFileDescription g = sample(29);
+    g.timers = {{RtString("tick"), 0, 0, -10, 2}, {RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, -10, 2},
+                {RtString("tock"), 100, 0, -10, 2}};
+    auto [status, out] = tool("info '" + write("timers.gam", writeGameFile(g)) + "'");
+    ASSERT_EQ(status, 0);
+    nlohmann::json timers = nlohmann::json::parse(out)["gameFile"]["timers"];
+    ASSERT_EQ(timers.size(), 4u);
+    EXPECT_EQ(timers[0]["used"], false);  // not usable: its interval is 0
+    EXPECT_EQ(timers[1]["used"], true);
+    EXPECT_EQ(timers[2]["used"], false);  // the loader keeps only the first of the name
+    EXPECT_EQ(timers[3]["used"], true);
+}
+
 }  // namespace
 }  // namespace tessary

@@ -1,5 +1,7 @@
 #include "actor_info.h"
 
+#include "text_encoding.h"
+
 #include "data/guarded_read_stream.h"
 #include "data/stored_actor_record.h"
 
@@ -17,32 +19,32 @@ const char *kindName(uint16_t kind) {
 Json actorJson(const StoredActorRecord &r) {
     Json animations = Json::array();
     for (const StoredAnimation &a : r.animations) {
-        Json item = {{"name", a.name.str()}, {"frameRate", a.frameRate}};
+        Json item = {{"name", toUtf8(a.name)}, {"frameRate", a.frameRate}};
         if (a.isSequence) {
-            item["sequenceOf"] = a.imageFile.str();
+            item["sequenceOf"] = toUtf8(a.imageFile);
             item["frames"] = a.frames;
         } else {
-            item["image"] = a.imageFile.str();
+            item["image"] = toUtf8(a.imageFile);
         }
         animations.push_back(item);
     }
-    Json out = {{"name", r.name.str()},
+    Json out = {{"name", toUtf8(r.name)},
                 {"kind", kindName(r.effectiveKind())},
                 {"x", r.originX},
                 {"y", r.originY},
-                {"parent", r.parentName.str()},
+                {"parent", toUtf8(r.parentName)},
                 {"cloneIndex", r.cloneIndex},
                 {"createAtStartup", r.createAtStartup != 0},
                 {"zDepth", r.zDepth},
                 {"opacity", r.opacity},
                 {"animations", animations},
-                {"initialAnimation", r.initialAnimation.str()},
-                {"path", {{"x", r.pathXName.str()}, {"y", r.pathYName.str()}}}};
+                {"initialAnimation", toUtf8(r.initialAnimation)},
+                {"path", {{"x", toUtf8(r.pathXName)}, {"y", toUtf8(r.pathYName)}}}};
     if (kindStoresSize(r.kind)) {
         out["width"] = r.width;
         out["height"] = r.height;
     }
-    if (r.text) out["text"] = {{"text", r.text->text.str()}, {"font", r.text->fontName.str()}};
+    if (r.text) out["text"] = {{"text", toUtf8(r.text->text)}, {"font", toUtf8(r.text->fontName)}};
     if (r.tiles) out["tiles"] = r.tiles->tiles.size();
     return out;
 }
@@ -52,7 +54,7 @@ Json actorJson(const StoredActorRecord &r) {
 Json actorsJson(SDL_RWops *stream, const GameFileContents &contents) {
     Json out = Json::array();
     for (const GameFileIndexEntry &entry : contents.actors) {
-        Json item = {{"key", entry.name.str()}};
+        Json item = {{"key", toUtf8(entry.name)}};
         if (entry.position == 0) {
             out.push_back(item);
             continue;

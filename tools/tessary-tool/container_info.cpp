@@ -1,6 +1,7 @@
 #include "container_info.h"
 
 #include "game_file_info.h"
+#include "text_encoding.h"
 
 #include <vector>
 
@@ -24,18 +25,18 @@ bool describeArchive(ResourceArchive &archive, Json &out, std::string &error) {
         ArchiveEntryHeader header;
         if (!ok) return;
         if (!archive.readEntryHeader(position, header)) {
-            error = "archive entry \"" + name.str() + "\" lies outside the file";
+            error = "archive entry \"" + toUtf8(name) + "\" lies outside the file";
             ok = false;
             return;
         }
-        entries.push_back({{"name", name.str()},
+        entries.push_back({{"name", toUtf8(name)},
                            {"kind", header.kind},
                            {"type", resourceTypeName(header.kind).str()},
                            {"position", position},
                            {"storedSize", header.storedSize},
                            {"rawSize", header.rawSize}});
     });
-    out = {{"magic", archive.magic()}, {"version", archive.version().str()}, {"gameStart", archive.gameStart()},
+    out = {{"magic", windows1252ToUtf8(archive.magic())}, {"version", toUtf8(archive.version())}, {"gameStart", archive.gameStart()},
            {"entries", entries}};
     return ok;
 }
@@ -81,7 +82,7 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
     }
     Json filesJson = Json::array();
     for (const EmbeddedFileEntry &file : files)
-        filesJson.push_back({{"name", file.name}, {"offset", file.offset}, {"size", file.size}});
+        filesJson.push_back({{"name", windows1252ToUtf8(file.name)}, {"offset", file.offset}, {"size", file.size}});
 
     out = {{"path", path},
            {"size", size},

@@ -5,10 +5,15 @@
 #include "actor_info.h"
 #include "actors/action_record_reader.h"
 #include "actors/event_display.h"
+#include "text_encoding.h"
+
 #include "data/container.h"
 #include "data/data_file.h"
 #include "data/game_file_sections.h"
 #include "data/stream.h"
+
+#include <string>
+#include <unordered_set>
 
 namespace tessary::tool {
 
@@ -17,9 +22,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace gf = game_format;
 
+// Names compare unit by unit, whether stored narrow or wide.
+std::u16string unitsOf(const RtString &name) {
+    std::u16string units;
+    for (int32_t i = 0; i < name.length(); ++i) units += char16_t(name.unitAt(i));
+    return units;
+}
+
 Json indexJson(const std::vector<GameFileIndexEntry> &entries) {
     Json out = Json::array();
-    for (const GameFileIndexEntry &entry : entries) out.push_back({{"name", entry.name.str()}, {"position", entry.position}});
+    for (const GameFileIndexEntry &entry : entries) out.push_back({{"name", toUtf8(entry.name)}, {"position", entry.position}});
     return out;
 }
 
@@ -41,8 +53,8 @@ Json settingsJson(const GameSettings &s, uint32_t v) {
     if (v >= gf::kColours) out["backgroundColor"] = s.backgroundColor;
     if (v >= gf::kViewMargin) out["viewMargin"] = s.viewMargin;
     if (v >= gf::kReservedByte) out["reserved"] = s.reserved;
-    out["description"] = s.description.str();
-    out["title"] = s.title.str();
+    out["description"] = toUtf8(s.description);
+    out["title"] = toUtf8(s.title);
     return out;
 }
 
@@ -53,38 +65,42 @@ Json contentsJson(const GameFileContents &c) {
     out["settings"] = settingsJson(c.settings, v);
     Json variables = Json::array();
     for (const GameVariableRecord &variable : c.variables) {
-        Json item = {{"name", variable.name.str()}, {"type", variable.type}};
+        Json item = {{"name", toUtf8(variable.name)}, {"type", variable.type}};
         if (v >= gf::kFullVariables) {
             item["arraySize"] = variable.arraySize;
             item["storedSize"] = variable.storedSize;
-            item["saveGroup"] = variable.saveGroup.str();
+            item["saveGroup"] = toUtf8(variable.saveGroup);
         }
         variables.push_back(item);
     }
     out["variables"] = variables;
     Json timers = Json::array();
-    for (const TimerRecord &timer : c.timers)
-        timers.push_back({{"name", timer.name.str()},
+    // The loader keeps the first usable timer of each name; later ones of that name are not used.
+    std::unordered_set<std::u16string> kept;
+    for (const TimerRecord &timer : c.timers) {
+        bool used = timerIsUsable(timer) && kept.insert(unitsOf(timer.name)).second;
+        timers.push_back({{"name", toUtf8(timer.name)},
                           {"firstInterval", timer.firstInterval},
                           {"secondInterval", timer.secondInterval},
                           {"repeatCount", timer.repeatCount},
                           {"type", timer.type},
-                          {"used", timerIsUsable(timer)}});
+                          {"used", used}});
+    }
     out["timers"] = timers;
     Json code = Json::array();
-    for (const GlobalCodeItem &item : c.globalCode) code.push_back(item.name.str());
+    for (const GlobalCodeItem &item : c.globalCode) code.push_back(toUtf8(item.name));
     out["globalCode"] = code;
     Json regions = Json::array();
     for (const RegionRecord &region : c.regions) {
         Json members = Json::array();
-        for (const RtString &key : region.memberKeys) members.push_back(key.str());
+        for (const RtString &key : region.memberKeys) members.push_back(toUtf8(key));
         regions.push_back({{"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height},
                            {"current", region.current}, {"members", members}});
     }
     out["regions"] = regions;
     if (v >= gf::kActorVariables) {
         Json declarations = Json::array();
-        for (const ActorVariableDeclaration &d : c.actorVariables) declarations.push_back({{"name", d.name.str()}, {"type", d.type}});
+        for (const ActorVariableDeclaration &d : c.actorVariables) declarations.push_back({{"name", toUtf8(d.name)}, {"type", d.type}});
         out["actorVariables"] = declarations;
     }
     if (v >= gf::kNextDepth) out["nextDepth"] = c.nextDepth;
@@ -99,7 +115,7 @@ Json contentsJson(const GameFileContents &c) {
 Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
     Json out = Json::array();
     for (const GameFileIndexEntry &entry : c.eventSets) {
-        Json item = {{"name", entry.name.str()}};
+        Json item = {{"name", toUtf8(entry.name)}};
         GuardedReadStream one(stream);
         std::unique_ptr<ActorEventSet> set = readEventSetAt(one, entry.position, c.formatVersion);
         if (!set) {
@@ -110,7 +126,8 @@ Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
         item["skipWhenOutOfView"] = set->skipWhenOutOfView;
         Json events = Json::array();
         for (const auto &action : set->actions()) {
-            std::string event = eventDisplay(*action);
+            // Display texts quote names from the game, which are Windows-1252 bytes.
+            std::string event = windows1252ToUtf8(eventDisplay(*action));
             if (event.empty()) event = "event " + std::to_string(action->eventNumber());
             std::string name = actionDisplayName(*action);
             if (name.empty()) name = "kind " + std::to_string(action->kindNumber());
@@ -137,7 +154,7 @@ Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
     out["layout"] = sequential ? "sequential" : "indexed";
     if (!ok) {
         // The sequential layout's records belong to readers of their own: only the version is shown.
-        if (!sequential) out["error"] = std::string(SDL_GetError());
+        if (!sequential) out["error"] = windows1252ToUtf8(SDL_GetError());
         return out;
     }
     out.update(contentsJson(contents));

@@ -1,11 +1,11 @@
 // tessary-tool info PATH: the structure of a game container as JSON on standard output.
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "commands.h"
-#include "container_info.h"
-#include "game_file_info.h"
+#include "info_report.h"
 
 namespace tessary::tool {
 
@@ -13,19 +13,7 @@ void addInfoCommand(CLI::App &app, int &status) {
     CLI::App *info = app.add_subcommand("info", "Print the structure of a game container or game file as JSON");
     auto path = std::make_shared<std::string>();
     info->add_option("PATH", *path, "An executable with a game appended, a .dat file or a game file")->required();
-    info->callback([path, &status] {
-        nlohmann::ordered_json out;
-        std::string error;
-        bool described = isStandAloneGameFile(*path) ? describeGameFileAt(*path, out, error)
-                                                     : describeContainer(*path, out, error);
-        if (!described) {
-            std::cerr << "tessary-tool: " << *path << ": " << error << "\n";
-            status = 1;
-            return;
-        }
-        std::cout << out.dump(2) << "\n";
-        status = 0;
-    });
+    info->callback([path, &status] { status = writeInfoReport(*path, std::cout, std::cerr); });
 }
 
 }  // namespace tessary::tool

@@ -1,6 +1,8 @@
 #include "script/compile/script_type.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace tessary {
 
@@ -146,27 +148,34 @@ bool narrowForVariadic(const TypeNode *t) {
     }
 }
 
-bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth);
+// Struct pairs already under comparison or found compatible. The check is a conjunction, so a
+// pair met again may be taken as compatible: any mismatch still fails the whole check, and each
+// pair is compared once, however many members refer back to it.
+using StructPairs = std::set<std::pair<const StructInfo *, const StructInfo *>>;
 
-bool structsCompatible(const StructInfo *x, const StructInfo *y, int depth) {
+bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen);
+
+bool structsCompatible(const StructInfo *x, const StructInfo *y, int depth, StructPairs &seen) {
     if (x == y)
         return true;
     if (!x || !y || x->names.size() != y->names.size())
         return false;
+    if (!seen.emplace(x, y).second)
+        return true;
     for (size_t i = 0; i < x->names.size(); ++i)
-        if (x->names[i] != y->names[i] || !compatibleDepth(x->types[i], y->types[i], depth + 1))
+        if (x->names[i] != y->names[i] || !compatibleDepth(x->types[i], y->types[i], depth + 1, seen))
             return false;
     return true;
 }
 
-bool functionsCompatible(const TypeNode *a, const TypeNode *b, int depth) {
+bool functionsCompatible(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen) {
     const FunctionInfo *fa = a->function, *fb = b->function;
     if (!fa || !fb)
-        return fa == fb && compatibleDepth(a->next, b->next, depth + 1);
+        return fa == fb && compatibleDepth(a->next, b->next, depth + 1, seen);
     if (fa->variadic || fb->variadic) {
         size_t fixed = std::min(fa->params.size(), fb->params.size());
         for (size_t i = 0; i < fixed; ++i)
-            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1))
+            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen))
                 return false;
         // Arguments matching an ellipsis are promoted, so a narrow parameter on the other side cannot match.
         const FunctionInfo *plain = fa->variadic ? (fb->variadic ? nullptr : fb) : fa;
@@ -178,14 +187,14 @@ bool functionsCompatible(const TypeNode *a, const TypeNode *b, int depth) {
         if (fa->params.size() != fb->params.size())
             return false;
         for (size_t i = 0; i < fa->params.size(); ++i)
-            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1))
+            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen))
                 return false;
     }
-    return compatibleDepth(a->next, b->next, depth + 1);
+    return compatibleDepth(a->next, b->next, depth + 1, seen);
 }
 
-bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth) {
-    // Self-referential structs are compared by shape only to a bounded depth.
+bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen) {
+    // Deeply nested declarators are compared only to a bounded depth.
     if (depth > 64)
         return true;
     while (a && b) {
@@ -200,11 +209,11 @@ bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth) {
             continue;
         }
         if (isFunctionKind(a->kind) && isFunctionKind(b->kind))
-            return functionsCompatible(a, b, depth);
+            return functionsCompatible(a, b, depth, seen);
         if (a->kind != b->kind && !(isIntLike(a->kind) && isIntLike(b->kind)))
             return false;
         if (a->kind == TypeKind::Struct || a->kind == TypeKind::Union)
-            return structsCompatible(a->structInfo, b->structInfo, depth);
+            return structsCompatible(a->structInfo, b->structInfo, depth, seen);
         a = a->next;
         b = b->next;
     }
@@ -213,7 +222,10 @@ bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth) {
 
 } // namespace
 
-bool typesCompatible(const TypeNode *a, const TypeNode *b) { return compatibleDepth(a, b, 0); }
+bool typesCompatible(const TypeNode *a, const TypeNode *b) {
+    StructPairs seen;
+    return compatibleDepth(a, b, 0, seen);
+}
 
 bool sameSafety(const TypeNode *a, const TypeNode *b) {
     int guard = 0;

@@ -236,7 +236,18 @@ ScriptVm::Outcome ScriptVm::execute(const CodeBlock &code, std::vector<Value> &s
         return true;
     };
 
+#ifdef TESSARY_INSTRUCTION_BUDGET
+    // Fuzzing builds end a run after a fixed number of instructions, so an endless loop is not a hang.
+    uint64_t instructionsLeft = TESSARY_INSTRUCTION_BUDGET;
+#define DISPATCH()                                                                                           \
+    do {                                                                                                     \
+        if (__builtin_expect(instructionsLeft-- == 0, 0))                                                    \
+            goto budget_spent;                                                                               \
+        goto *labels[pc->op];                                                                                \
+    } while (0)
+#else
 #define DISPATCH() goto *labels[pc->op]
+#endif
 #define NEXT()                                                                                               \
     do {                                                                                                     \
         ++pc;                                                                                                \
@@ -904,6 +915,11 @@ L_I2P:
 #include "script/vm/fused_handlers.inc"
 #include "script/vm/super_handlers.inc"
 
+#ifdef TESSARY_INSTRUCTION_BUDGET
+budget_spent:
+    diagnostics_.message("Instruction budget spent\n");
+    goto fail;
+#endif
 stack_overflow:
     diagnostics_.message("Stack overflow\n");
 fail:
