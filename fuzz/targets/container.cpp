@@ -17,9 +17,10 @@ public:
     RtString programDirectory() const override { return RtString(""); }
     void setEmbedded(bool) override {}
     ResourceArchive &resourceArchive() override { return archive; }
-    bool loadGameData(SDL_RWops *stream, uint32_t baseOffset) override {
+    LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset) override {
         GameFileContents contents;
-        return readGameFileContents(stream, baseOffset, contents);
+        if (!readGameFileContents(stream, baseOffset, contents)) return LoadResult::failure("damaged game file");
+        return LoadResult::success();
     }
     void enterGameMode() override {}
 

@@ -27,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         (void)runtime->findActor(RtString("view"), false, false, true);
     }
     runtime->unloadGame();
-    runtime->forgetGameStream();
     return 0;
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/error_sink.h"
-#include "script/line_source.h"
-#include "script/preprocessor.h"
-#include "script/script_diagnostics.h"
+#include "script/diagnostics/error_sink.h"
+#include "script/preprocess/line_source.h"
+#include "script/preprocess/preprocessor.h"
+#include "script/diagnostics/script_diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace tessary;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/error_sink.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

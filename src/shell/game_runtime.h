@@ -190,6 +190,7 @@ private:
     bool suspended_ = false;
     bool audioOpen_ = false;
     bool audioConfigured_ = false;
+    int audioDeviceFrequency_ = 0;
     uint32_t audioOpenCount_ = 0;
     bool firstFrameDrawn_ = false;
     bool destroyingActors_ = false;
