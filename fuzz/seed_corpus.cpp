@@ -13,6 +13,8 @@
 #include "authoring/archive_writer.h"
 #include "authoring/container_writer.h"
 #include "authoring/game_file_writer.h"
+#include "authoring/path_record_writer.h"
+#include "authoring/stored_string_writer.h"
 #include "authoring/sprite_encoder.h"
 #include "data/resource.h"
 
@@ -144,6 +146,24 @@ std::vector<uint8_t> sampleContainer(const ArchiveSample &sample, bool withProgr
     return writeContainer(container);
 }
 
+// Path records as the sequential layout lists them: a curve with every kind of key, a path of one
+// key, and one without keys, under the name layout of the version the first byte gives.
+std::vector<uint8_t> pathRecords(uint32_t version) {
+    std::vector<PathKey> keys(4);
+    keys[0] = {0, 0, 0.5, 0, 0, 0, 0, 0};
+    keys[1] = {40, -20, 0, 0.5, -0.5, 0, 10, 0};
+    keys[2] = {80, 10, 0, 0, 0, 1, 10, 0};
+    keys[3] = {-5, 60, 1, -1, 1, 0, 30, 0};
+    const MotionPath paths[] = {MotionPath(RtString("curve"), 31, keys), MotionPath(RtString("still"), 5, {keys[1]}),
+                                MotionPath(RtString("empty"), 3, {})};
+    std::vector<uint8_t> bytes{uint8_t(version - 1)};
+    for (const MotionPath &path : paths) {
+        std::vector<uint8_t> record = writePathRecord(path, gameStoredStringState(version));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
 void writeScriptSeeds(const SeedDir &preprocess, const SeedDir &script, const fs::path &programs) {
     for (const auto &entry : fs::directory_iterator(programs)) {
         std::string extension = entry.path().extension().string();
@@ -171,7 +191,7 @@ int main(int argc, char **argv) {
     }
     std::filesystem::path root(argv[1]);
     SeedDir container(root, "container"), archive(root, "archive"), gameFile(root, "game_file"), info(root, "info"),
-        preprocess(root, "preprocess"), script(root, "script");
+        preprocess(root, "preprocess"), script(root, "script"), pathRecord(root, "path_record");
     for (const ArchiveSample &sample : kArchives) {
         std::vector<uint8_t> archiveBytes = sampleArchive(sample).write();
         archiveBytes.insert(archiveBytes.begin(), uint8_t(sample.gameVersion));
@@ -189,6 +209,8 @@ int main(int argc, char **argv) {
         gameFile.add(name, bytes);
         info.add(name + ".gam", bytes);
     }
+    for (uint32_t version : {1u, 9u, 15u, 16u, 26u, 28u, 29u})
+        pathRecord.add("version" + std::to_string(version), pathRecords(version));
     writeScriptSeeds(preprocess, script, argv[2]);
     return 0;
 }
