@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include "actors/actor_model.h"
+#include "actors/actor_operations.h"
 #include "render/sprite_engine.h"
+#include "script/api/data_file_opener.h"
+#include "script/api/script_game_system.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
 #include "shell/game_switch.h"
@@ -137,7 +140,13 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
         return kExitNoVideoMode;
     }
     RuntimeSystems systems;
-    systems.actors = std::make_unique<ActorModel>();
+    auto actors = std::make_unique<ActorModel>();
+    auto scripts = std::make_unique<ScriptGameSystem>(openScriptDataFile);
+    // The actor model takes part in the variable exchange once it offers it.
+    scripts->setVariableExchange(dynamic_cast<ScriptVariableExchange *>(actors.get()));
+    scripts->setActorOperations(dynamic_cast<ActorOperations *>(actors.get()));
+    systems.actors = std::move(actors);
+    if (scripts->ready()) systems.scripts = std::move(scripts);
     systems.sounds = std::make_unique<MixerSoundSystem>();
     runtime_ = std::make_unique<GameRuntime>(std::move(systems));
     publishGameRuntime(runtime_.get());
