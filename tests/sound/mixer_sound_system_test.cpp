@@ -341,9 +341,9 @@ TEST_F(MixerSound, EmbeddedSoundsAndMusicPlayFromTheContainer) {
     ASSERT_LT(specs[0].bytes.size(), beepBytes.size());  // stored compressed
     std::vector<uint8_t> image;
     std::vector<EmbeddedFileEntry> entries;
-    for (const EmbeddedFileSpec &spec : specs) {
-        entries.push_back({uint32_t(image.size()), uint32_t(spec.bytes.size()), spec.name.str()});
-        image.insert(image.end(), spec.bytes.begin(), spec.bytes.end());
+    for (const EmbeddedFileSpec &file : specs) {
+        entries.push_back({uint32_t(image.size()), uint32_t(file.bytes.size()), file.name.str()});
+        image.insert(image.end(), file.bytes.begin(), file.bytes.end());
     }
     SDL_RWops *container = SDL_RWFromConstMem(image.data(), int(image.size()));
     registerEmbeddedFiles(container, 0, entries);
