@@ -156,7 +156,8 @@ bool describeFont(const ArchiveEntryContents &entry, const StoredStringState &na
     for (int32_t i = 0; i < count; ++i) {
         const RgbaImage &picture = pictures[size_t(i)];
         const int32_t x0 = (i % columns) * cellWidth, y0 = (i / columns) * cellHeight;
-        for (int32_t y = 0; y < picture.height; ++y)
+        // A glyph with no pixels (a zero-wide space) has no rows to copy.
+        for (int32_t y = 0; picture.width > 0 && y < picture.height; ++y)
             std::copy_n(picture.at(0, y), size_t(picture.width) * 4, out.sheet.at(x0, y0 + y));
         uint16_t character = 0;
         if (!characterForCode(font->codes()[size_t(i)], character)) return false;
