@@ -8,9 +8,6 @@
 // green "007" beside a red "X" on a blue box; below, a canvas whose top half is a fan of lines of
 // sizes 1 to 15, with single stamps along the bottom, and a lower area erased to dark red.
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +23,7 @@
 #include "render/text_box_node.h"
 #include "render/text_display.h"
 #include "font_test_support.h"
+#include "golden_support.h"
 #include "tree_test_support.h"
 
 namespace tessary {
@@ -110,27 +108,7 @@ TEST(TextCanvasGolden, SceneMatchesTheGoldenPicture) {
     ScreenPixels full = r.engine.captureScreen();
     EXPECT_EQ(incremental.rgba, full.rgba);
 
-    if (std::getenv("TESSARY_WRITE_GOLDEN")) {
-        ASSERT_TRUE(stbi_write_png(kGolden.c_str(), full.width, full.height, 4, full.rgba.data(), full.width * 4));
-        GTEST_SKIP() << "wrote " << kGolden;
-    }
-    RgbaImage golden;
-    std::string error;
-    ASSERT_TRUE(loadRgbaImage(kGolden, golden, &error)) << error;
-    ASSERT_EQ(golden.width, full.width);
-    ASSERT_EQ(golden.height, full.height);
-    int mismatches = 0;
-    for (int32_t y = 0; y < full.height; ++y)
-        for (int32_t x = 0; x < full.width; ++x) {
-            const uint8_t *want = golden.at(x, y);
-            const uint8_t *got = &full.rgba[size_t(y * full.width + x) * 4];
-            if (std::equal(want, want + 4, got)) continue;
-            if (++mismatches <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(got[0]) << "," << int(got[1]) << ","
-                              << int(got[2]) << " instead of " << int(want[0]) << "," << int(want[1]) << ","
-                              << int(want[2]);
-        }
-    EXPECT_EQ(mismatches, 0);
+    testing::expectMatchesGolden(full, kGolden);
 }
 
 }  // namespace
