@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/path_axis.h"
+#include "actors/waiting_actions.h"
 #include "data/rt_string.h"
 #include "data/stored_actor_record.h"
 #include "game/actor_registry.h"
@@ -20,6 +21,7 @@ class TreeNode;
 class SpriteNode;
 class SpriteResource;
 class AnimationTable;
+class ActorEventSet;
 
 enum class ActorKind : int32_t {
     animated = 0,
@@ -122,6 +124,10 @@ public:
     ActorSerial creator = kNoActor;
     // Event sets and paths are attached by name; the names are what the game file stores.
     RtString eventSetName;
+    // The shared behaviour of the name; the actor counts as one of its users while it holds it.
+    ActorEventSet *eventSet = nullptr;
+    // Actions waiting for frames of the animation.
+    WaitingActionQueue waiting;
     ActorPaths paths;
     RtString pathXName;
     RtString pathYName;
@@ -149,6 +155,8 @@ public:
     uint8_t createEventPending = 0;
     uint8_t createEventFired = 0;
     uint8_t inView = 0;
+    // The activation regions the actor belongs to.
+    std::vector<ActorSerial> regions;
     uint8_t moveToTarget = 0;
     double moveToX = 0, moveToY = 0;
     std::shared_ptr<AnimationTable> animations;

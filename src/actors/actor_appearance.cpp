@@ -29,6 +29,7 @@ void ActorModel::applyColor(Actor &actor) {
 
 void ActorModel::setTransparency(Actor &actor, double t) {
     t = clampValue(t, 0, 1);
+    actor.transparency = t;
     actor.color.alpha = uint8_t(std::trunc(255 - t * 255));
     actor.vars().transp = t;
     applyColor(actor);

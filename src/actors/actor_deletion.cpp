@@ -2,6 +2,8 @@
 // released only when nothing else shows them, records freed.
 #include <algorithm>
 
+#include "actors/actor_behaviour.h"
+#include "actors/actor_input.h"
 #include "actors/actor_model.h"
 #include "data/resource_archive.h"
 #include "actors/timer_scheduler.h"
@@ -94,11 +96,19 @@ void ActorModel::releaseResource(Actor &actor) {
 
 void ActorModel::deleteActor(Actor &actor) {
     ActorSerial serial = actor.serial;
+    if (actor.active && behaviour_) {
+        behaviour_->raiseDestroy(actor);
+        // The Destroy actions themselves may not delete it twice.
+        if (this->actor(serial) != &actor) return;
+    }
     services_->actors().removeActor(serial);
+    if (input_) input_->forget(serial);
     actor.processedPerFrame = 0;
     actor.inCollisionSet = 0;
     deleteTiles(actor);
-    services_->timerScheduler().destroyActorTimers(serial, nullptr);
+    services_->timerScheduler().destroyActorTimers(serial, actor.eventSet);
+    actor.waiting.clear();
+    if (behaviour_) behaviour_->releaseEventSet(actor);
     releaseAnimationTable(actor);
     detachChildren(actor);
     if (actor.node) {

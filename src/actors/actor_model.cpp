@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "actors/actor_behaviour.h"
+#include "actors/actor_input.h"
 #include "actors/game_file_path_source.h"
+#include "actors/timer_scheduler.h"
 #include "data/embedded_file.h"
 #include "data/resource_archive.h"
 #include "game/game_services.h"
@@ -21,6 +24,9 @@ ActorModel::~ActorModel() = default;
 
 void ActorModel::attach(GameServices &services) {
     services_ = &services;
+    behaviour_ = std::make_unique<ActorBehaviour>(*this);
+    input_ = std::make_unique<ActorInput>(*this);
+    services.timerScheduler().setEvents(&behaviour_->timerEvents());
     if (SpriteEngine *engine = SpriteEngine::current()) {
         tree_ = engine->tree();
         return;
@@ -88,15 +94,6 @@ void ActorModel::setPosition(ActorSerial serial, double x, double y) {
 
 // ---- Frame steps that belong to the actor itself ------------------------------------------------
 
-void ActorModel::updateActor(ActorSerial serial) {
-    Actor *a = actor(serial);
-    if (!a || !a->active || !a->processedPerFrame || !a->isKind(ActorKind::animated)) return;
-    if (a->framesToAnimate == 0) return;
-    bool finished = stepAnimation(*a);
-    if (a->framesToAnimate > 0) --a->framesToAnimate;
-    if (finished && animationFinish_) animationFinish_(*a);
-}
-
 void ActorModel::saveAnteriorPosition(ActorSerial serial) {
     Actor *a = actor(serial);
     if (!a) return;
@@ -109,18 +106,25 @@ void ActorModel::saveAnteriorPosition(ActorSerial serial) {
     a->anteriorValid = 1;
 }
 
+void ActorModel::raiseViewCreation(ActorSerial serial) {
+    if (Actor *view = actor(serial)) behaviour_->raiseCreate(*view);
+}
+
 void ActorModel::showCursor(int x, int y) {
-    // Which actor is under the mouse is input's business; without it the system cursor shows.
-    if (SpriteEngine *engine = SpriteEngine::current()) engine->updateCursor(nullptr, false, x, y);
+    SpriteEngine *engine = SpriteEngine::current();
+    if (!engine) return;
+    Actor *hovered = actor(input_->hovered());
+    const CursorSpec *cursor = hovered ? cursorFor(*hovered) : nullptr;
+    // Without a cursor of the hovered actor the system cursor shows.
+    engine->updateCursor(cursor ? &cursor->image : nullptr, false, x, y);
 }
 
 // ---- Records the sequential layout holds in place ----------------------------------------------
 
 bool ActorModel::readPathRecord(GuardedReadStream &in, uint32_t) { return readPathInto(paths_, in); }
 
-bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t) {
-    in.fail("Event set records cannot be read");
-    return false;
+bool ActorModel::readEventSetRecord(GuardedReadStream &in, uint32_t formatVersion) {
+    return behaviour_->eventSets().readRecord(in, formatVersion);
 }
 
 void ActorModel::loadIndexedPaths() {
@@ -136,40 +140,6 @@ std::shared_ptr<const MotionPath> ActorModel::pathByName(const RtString &name) {
     auto containerLock = lockContainerStream();
     GameFilePathSource source(services_->indexes(), services_->gameStream());
     return paths_.pathByName(name, &source);
-}
-
-// ---- The least activation regions: every member starts at the first check of a game's run ------
-
-void ActorModel::loadRegions(const std::vector<RegionRecord> &regions) {
-    regionKeys_.clear();
-    for (const RegionRecord &region : regions)
-        regionKeys_.insert(regionKeys_.end(), region.memberKeys.begin(), region.memberKeys.end());
-}
-
-void ActorModel::makeDefaultRegion(const std::vector<RtString> &memberKeys) {
-    defaultRegionKeys_ = memberKeys;
-    hasDefaultRegion_ = true;
-}
-
-void ActorModel::checkRegions() {
-    if (regionsStarted_) return;
-    regionsStarted_ = true;
-    // Lookups made while a region starts its members start the actors that are due.
-    activatingRegion_ = true;
-    std::vector<RtString> keys = hasDefaultRegion_ ? defaultRegionKeys_ : regionKeys_;
-    for (const RtString &key : keys) services_->findActor(key, false, false, true);
-    activatingRegion_ = false;
-}
-
-void ActorModel::releaseRegions() {
-    regionsStarted_ = false;
-    hasDefaultRegion_ = false;
-    defaultRegionKeys_.clear();
-}
-
-void ActorModel::clearRegions() {
-    releaseRegions();
-    regionKeys_.clear();
 }
 
 }  // namespace tessary

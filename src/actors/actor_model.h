@@ -10,15 +10,20 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "actors/actor_operations.h"
 #include "actors/animation_table.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
+#include "render/rect.h"
+#include "game/script_variable_exchange.h"
 
 namespace tessary {
 
 class ImageTree;
 class ResourceArchive;
 class RegionNode;
+class ActorBehaviour;
+class ActorInput;
 
 // What construction needs to know besides the name and kind.
 struct ActorShape {
@@ -29,7 +34,7 @@ struct ActorShape {
     RtString eventSetName;
 };
 
-class ActorModel : public ActorSystem {
+class ActorModel : public ActorSystem, public ScriptVariableExchange, public ActorOperations {
 public:
     static constexpr int32_t kRegionMinimumBox = 15;
 
@@ -64,7 +69,7 @@ public:
     void clearContactPairs() override {}
     void saveAnteriorPosition(ActorSerial actor) override;
     void showCursor(int x, int y) override;
-    void raiseViewCreation(ActorSerial) override {}
+    void raiseViewCreation(ActorSerial view) override;
     void operationEntryPoint(const DeferredOperation &) override {}
 
     void loadRegions(const std::vector<RegionRecord> &regions) override;
@@ -72,10 +77,51 @@ public:
     void checkRegions() override;
     void releaseRegions() override;
     void clearRegions() override;
-    void joinCurrentRegion(ActorSerial) override {}
+    void joinCurrentRegion(ActorSerial actor) override;
     bool activatingRegion() override { return activatingRegion_; }
 
+    // ---- ScriptVariableExchange ----
+    void prepareForScript(ActorSerial actor, int needs) override;
+    void applyScriptChanges(ActorSerial actor, int needs) override;
+
+    // ---- ActorOperations: what actions and scripts ask, carried out by the behaviour ----
+    int changeAnimation(const RtString &target, const RtString &animation, int state) override;
+    int changeAnimationDirection(const RtString &target, int state) override;
+    int changePath(const RtString &target, const RtString &path, int axis) override;
+    int collisionState(const RtString &target, int state) override;
+    int changeTransparency(const RtString &target, double transparency) override;
+    int changeParent(const RtString &target, const RtString &parent) override;
+    int changeCursor(const RtString &target, const RtString &image, int framesAcross, int framesDown, int hotSpotX,
+                     int hotSpotY) override;
+    int createTimer(const RtString &target, const RtString &timer, int milliseconds) override;
+    int destroyTimer(const RtString &timer) override;
+    int destroyActor(const RtString &name) override;
+    ActorSerial createActor(const RtString &actor, const RtString &animation, const RtString &parent,
+                            const RtString &path, int x, int y, bool absolute) override;
+    int playSound(const RtString &file, int volume, int loop, int pan) override;
+    int playMusic(const RtString &file, int volume, int loop, int priority) override;
+    int visibilityState(const RtString &target, int state) override;
+    int followMouse(const RtString &target, int axis) override;
+    void runScript(const ActionRecord &action) override;
+    void setText(const RtString &target, const RtString &text, const RtString &font, int fontParameterA,
+                 int fontParameterB) override;
+    int changeZDepth(const RtString &target, double depth) override;
+    int eventEnable(const RtString &target, int32_t bit) override;
+    int eventDisable(const RtString &target, int32_t bit) override;
+    int toAnteriorPosition(const RtString &target) override;
+    int moveTo(const RtString &target, double x, double y, double velocity) override;
+    int sendActivationEvent(const RtString &cloneName) override;
+    RtString eventActorCloneName() override;
+    int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
+                         double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+
     // ---- The model's own operations ----
+    // Events, actions and the operations they share with scripts.
+    ActorBehaviour &behaviour() const { return *behaviour_; }
+    // Keys and the mouse as actors receive them.
+    ActorInput &input() const { return *input_; }
+    // MoveTo: velocities towards the target, until the frame update sees the actor arrive.
+    void startMoveTo(Actor &actor, double x, double y, double velocity);
     Actor *actor(ActorSerial serial) const;
     Actor *actorNamed(const RtString &name) const;
     size_t actorCount() const { return actors_.size(); }
@@ -182,7 +228,17 @@ private:
     bool stepSequence(Actor &actor, AnimationSequence &sequence);
     Actor *resolveParent(const StoredActorRecord &record);
 
+    // The frame update's steps, in their order.
+    void moveAlongX(Actor &actor);
+    void moveAlongY(Actor &actor);
+    void followTheMouse(Actor &actor);
+    void checkInView(Actor &actor);
+    void checkMoveToArrival(Actor &actor);
+    void stepAnimationOfFrame(Actor &actor);
+
     GameServices *services_ = nullptr;
+    std::unique_ptr<ActorBehaviour> behaviour_;
+    std::unique_ptr<ActorInput> input_;
     PathTable paths_;
     AnimationFinishHandler animationFinish_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.
@@ -197,11 +253,22 @@ private:
     // Names of the stored actors being read, innermost last: a parent among them would loop.
     std::vector<std::string> readingNames_;
     bool activatingRegion_ = false;
-    // The least form of regions: member keys, all started at the first region check.
-    std::vector<RtString> regionKeys_;
-    std::vector<RtString> defaultRegionKeys_;
-    bool hasDefaultRegion_ = false;
-    bool regionsStarted_ = false;
+    // Activation regions in file order; the default region, when there is one, comes last.
+    struct ActivationRegion {
+        Rect box;  // world pixels
+        std::vector<RtString> memberKeys;
+        std::vector<ActorSerial> created;
+        bool active = false;
+        bool isDefault = false;
+    };
+    std::vector<ActivationRegion> regions_;
+    int currentRegion_ = -1;
+    bool regionsChecked_ = false;
+    int32_t lastViewX_ = 0;
+    int32_t lastViewY_ = 0;
+    void activateRegion(size_t index);
+    void deactivateRegion(size_t index);
+    void forgetRegion(ActorSerial actor, size_t index);
     ActorSerial axis_ = kNoActor;
     int32_t gridWidth_ = 640;
     int32_t gridHeight_ = 480;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "actors/actor_behaviour.h"
 #include "actors/actor_model.h"
 #include "data/game_file_format.h"
 #include "game/game_services.h"
@@ -69,6 +70,7 @@ Actor *ActorModel::readActor(GuardedReadStream &in, uint32_t version) {
 
     setPosition(*a, double(a->pathOriginX), double(a->pathOriginY));
     a->eventSetName = record.name;
+    behaviour_->attachEventSet(*a);
     if (a->isRegionKind())
         setBox(*a, a->pathOriginX, a->pathOriginY, saturated(record.width), saturated(record.height));
     return a;

@@ -80,6 +80,10 @@ public:
     void compileScripts(bool) override {}
     void destroyScripts() override {}
     ActorRecordMemory &actorRecordMemory() override { return recordMemory_; }
+    bool runScript(const RtString &, ActorSerial, ActorSerial, int32_t *conditionResult) override {
+        if (conditionResult) *conditionResult = 0;
+        return false;
+    }
 
 private:
     HeapActorRecordMemory recordMemory_;

@@ -9,6 +9,7 @@
 #include "data/game_file_format.h"
 #include "data/guarded_read_stream.h"
 #include "data/rt_string.h"
+#include "game/actor_registry.h"
 #include "game/script_actor_record.h"
 
 namespace tessary {
@@ -41,6 +42,11 @@ public:
     virtual void destroyScripts() = 0;
     // Where actors keep their script records: script memory once scripts run.
     virtual ActorRecordMemory &actorRecordMemory() = 0;
+    // Runs the script a Script Editor or Conditional Action names, for its event and collide actors
+    // (kNoActor when none). False when no compiled script has that name; `conditionResult`, when
+    // given, receives the script's condition value (0 when it did not run).
+    virtual bool runScript(const RtString &name, ActorSerial eventActor, ActorSerial collideActor,
+                           int32_t *conditionResult) = 0;
 };
 
 }  // namespace tessary

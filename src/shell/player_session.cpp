@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "actors/actor_input.h"
 #include "actors/actor_model.h"
 #include "render/sprite_engine.h"
 #include "shell/event_wait.h"
@@ -137,10 +138,14 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
         return kExitNoVideoMode;
     }
     RuntimeSystems systems;
-    systems.actors = std::make_unique<ActorModel>();
+    auto actors = std::make_unique<ActorModel>();
+    ActorModel *model = actors.get();
+    systems.actors = std::move(actors);
     systems.sounds = std::make_unique<MixerSoundSystem>();
     runtime_ = std::make_unique<GameRuntime>(std::move(systems));
     publishGameRuntime(runtime_.get());
+    // Keys and the mouse reach the actors once the runtime has remapped the keys.
+    runtime_->eventRoutes().input = [model](const SDL_Event &event) { model->input().handle(event); };
     // Every later mode change (the game's resolution) keeps the depth; frames draw through the engine.
     runtime_->setVideoDepth(videoDepth_);
     if (!loadGame(programPath)) {

@@ -1,0 +1,53 @@
+# Keys, timers, Create Actor and Destroy Actor played from replayed input end on exactly the screen of
+# a project that places the expected actors by hand: faint marks stack, so their colour shows how many
+# were made (four while the key was held, the first frame twice; one for an action that skips held
+# keys; three timer expiries; a ring beside the hero on key up; the victim gone).
+set(work ${BINARY_DIR}/e2e/key_timer_actions)
+set(tool ${BINARY_DIR}/tools/tessary-tool)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+function(pack_project name)
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
+                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
+  endif()
+endfunction()
+
+# The last frame's hash of a run of `game` with the replayed input `input` (empty: none).
+function(last_frame_hash game input out)
+  set(replay "")
+  if(NOT input STREQUAL "")
+    file(WRITE ${work}/${game}-${out}.input "${input}")
+    set(replay --input ${work}/${game}-${out}.input)
+  endif()
+  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 20 ${replay}
+                          --frame-hashes ${work}/${game}-${out}.hashes --data ${work}/${game}.dat
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
+  endif()
+  file(STRINGS ${work}/${game}-${out}.hashes lines)
+  list(GET lines -1 last)
+  set(${out} "${last}" PARENT_SCOPE)
+endfunction()
+
+pack_project(key_timer_actions)
+pack_project(key_timer_expected)
+last_frame_hash(key_timer_expected "" expected)
+# The actors start at the first region check and take keys from the frame after it.
+last_frame_hash(key_timer_actions "5 key-down right\n8 key-up right\n" played)
+if(NOT played STREQUAL expected)
+  message(FATAL_ERROR "the played game ends on another screen than the expected one: ${played} / ${expected}")
+endif()
+# One more held frame is one more mark: the screens must differ.
+last_frame_hash(key_timer_actions "5 key-down right\n9 key-up right\n" longer)
+if(longer STREQUAL expected)
+  message(FATAL_ERROR "holding the key a frame longer made no other mark")
+endif()
+# No key at all: no marks of keys, the victim stays.
+last_frame_hash(key_timer_actions "" idle)
+if(idle STREQUAL expected)
+  message(FATAL_ERROR "the game without keys ends like the one with keys")
+endif()
