@@ -214,7 +214,7 @@ int CollisionPass::collisionFree(const std::vector<Actor *> &actors, int32_t x, 
     ActorRegistry &registry = model_.services().actors();
     for (Actor *actor : actors) {
         if (!actor->node) continue;
-        double backX = actor->vars().x, backY = actor->vars().y;
+        int32_t backX = actor->node->localX(), backY = actor->node->localY();
         actor->node->setPosition(x, y);
         refreshBounds();
         bool hit = false;
@@ -226,8 +226,7 @@ int CollisionPass::collisionFree(const std::vector<Actor *> &actors, int32_t x, 
                 break;
             }
         }
-        model_.setPosition(*actor, backX, backY);
-        actor->node->invalidate();
+        actor->node->setPosition(backX, backY);
         refreshBounds();
         if (hit) return 0;
     }
