@@ -40,9 +40,13 @@ bool roughlySquare(int32_t width, int32_t height) {
 void CollisionPass::prepare() {
     framePairs_.clear();
     refreshBounds();
+    gridBuilt_ = false;
 }
 
-void CollisionPass::refreshBounds() { model_.tree().walk(); }
+void CollisionPass::refreshBounds() {
+    model_.tree().walk();
+    ++boundsChanges_;
+}
 
 void CollisionPass::refreshIfMoved() {
     if (!model_.positionsChanged()) return;
@@ -55,28 +59,94 @@ void CollisionPass::forgetActor(ActorSerial actor) {
     framePairs_.eraseActor(actor);
 }
 
+std::vector<ActorSerial> CollisionPass::namedCandidates(Actor &actor) {
+    ActorRegistry &registry = model_.services().actors();
+    std::vector<ActorSerial> candidates;
+    for (const RtString &name : actor.eventSet->collisionNames()) {
+        if (name.find('.') != RtString::npos) {
+            candidates.push_back(model_.behaviour().findClone(name));
+        } else if (const std::vector<ActorSerial> *named = registry.actorsNamed(name)) {
+            for (ActorSerial other : *named)
+                if (registry.isProcessed(other)) candidates.push_back(other);
+        }
+    }
+    return candidates;
+}
+
 void CollisionPass::testActor(ActorSerial serial) {
     Actor *actor = model_.actor(serial);
     if (!actor || !actor->eventSet) return;
-    ActorRegistry &registry = model_.services().actors();
-    // Snapshots: the events raised below may create and destroy actors.
-    std::vector<ActorSerial> candidates;
-    if (actor->eventSet->hasAnyActorCollision()) {
-        candidates = registry.processedActors();
+    if (!actor->eventSet->hasAnyActorCollision()) {
+        testAllOf(serial, namedCandidates(*actor), 0);
+    } else if (broadPhase_) {
+        testNearby(serial);
     } else {
-        for (const RtString &name : actor->eventSet->collisionNames()) {
-            if (name.find('.') != RtString::npos) {
-                candidates.push_back(model_.behaviour().findClone(name));
-            } else if (const std::vector<ActorSerial> *named = registry.actorsNamed(name)) {
-                for (ActorSerial other : *named)
-                    if (registry.isProcessed(other)) candidates.push_back(other);
-            }
-        }
+        testAllOf(serial, model_.services().actors().processedActors(), 0);
     }
-    for (ActorSerial other : candidates) {
+}
+
+// The candidates are a snapshot: the events raised below may create and destroy actors.
+void CollisionPass::testAllOf(ActorSerial serial, const std::vector<ActorSerial> &candidates, size_t from) {
+    for (size_t i = from; i < candidates.size(); ++i) {
         Actor *a = model_.actor(serial);
         if (!a) return;
-        if (Actor *o = model_.actor(other)) testPair(*a, *o);
+        if (Actor *o = model_.actor(candidates[i])) testPair(*a, *o);
+    }
+}
+
+bool CollisionPass::gridCurrent() const {
+    return gridBuilt_ && gridBoundsChanges_ == boundsChanges_ &&
+           gridProcessingChanges_ == model_.services().actors().processingChanges();
+}
+
+void CollisionPass::rebuildGrid() {
+    ActorRegistry &registry = model_.services().actors();
+    grid_.build(registry.processedActors(), [this](ActorSerial serial) {
+        Actor *a = model_.actor(serial);
+        return a && a->node ? a->node->subtreeBounds() : Rect::emptyRect();
+    });
+    gridBuilt_ = true;
+    gridBoundsChanges_ = boundsChanges_;
+    gridProcessingChanges_ = registry.processingChanges();
+}
+
+void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uint32_t> &out) {
+    grid_.query(actor.node ? actor.node->subtreeBounds() : Rect::emptyRect(), out);
+    // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
+    for (const ActorPairSet *pairs : {&contacts_, &framePairs_})
+        for (ActorSerial other : pairs->partnersOf(actor.serial))
+            if (int64_t p = grid_.positionOf(other); p >= 0) out.push_back(uint32_t(p));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.erase(out.begin(), std::upper_bound(out.begin(), out.end(), after < 0 ? -1 : after,
+                                            [](int64_t v, uint32_t p) { return v < int64_t(p); }));
+}
+
+// The same tests as walking every processed actor, in the same order, skipping the actors whose
+// bounds the tested actor cannot reach.
+void CollisionPass::testNearby(ActorSerial serial) {
+    if (!gridCurrent()) rebuildGrid();
+    std::vector<ActorSerial> order = grid_.order();
+    std::vector<uint32_t> positions;
+    Actor *actor = model_.actor(serial);
+    nearbyPositions(*actor, -1, positions);
+    for (size_t k = 0; k < positions.size(); ++k) {
+        uint32_t at = positions[k];
+        actor = model_.actor(serial);
+        if (!actor) return;
+        if (Actor *o = model_.actor(order[at])) testPair(*actor, *o);
+        if (gridCurrent()) continue;
+        // Something moved or changed: look again from the grid rebuilt over the same order, or, when the
+        // processing set itself changed, walk the rest of the snapshot.
+        actor = model_.actor(serial);
+        if (!actor) return;
+        if (model_.services().actors().processingChanges() != gridProcessingChanges_) {
+            testAllOf(serial, order, size_t(at) + 1);
+            return;
+        }
+        rebuildGrid();
+        nearbyPositions(*actor, at, positions);
+        k = size_t(-1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/collision_contacts.h"
+#include "actors/collision_grid.h"
 #include "game/actor_registry.h"
 
 namespace tessary {
@@ -52,6 +53,9 @@ public:
 
     // Counts Collision events raised since construction (for comparing strategies).
     uint64_t collisionEvents() const { return collisionEvents_; }
+    // Off: every "Any Actor" test walks all processed actors. On (the default): only those the grid
+    // puts near, plus every pair already in contact or hit this frame; the events are the same.
+    void setBroadPhase(bool on) { broadPhase_ = on; }
 
 private:
     bool touching(TreeNode *a, TreeNode *b) const;
@@ -59,6 +63,13 @@ private:
     void raiseCollision(Actor &eventActor, Actor &collideActor);
     void raiseCollisionFinish(Actor &eventActor, Actor &collideActor);
     void refreshBounds();
+    std::vector<ActorSerial> namedCandidates(Actor &actor);
+    void testAllOf(ActorSerial actor, const std::vector<ActorSerial> &candidates, size_t from);
+    void testNearby(ActorSerial actor);
+    void rebuildGrid();
+    bool gridCurrent() const;
+    // Positions in the grid's order, after `after`, of the actors `actor` must test.
+    void nearbyPositions(Actor &actor, int64_t after, std::vector<uint32_t> &out);
     void refreshIfMoved();
     struct Motion;
     double findAngle(Actor &ev, Actor &col, Motion &m);
@@ -68,6 +79,13 @@ private:
     ActorPairSet contacts_;
     ActorPairSet framePairs_;
     uint64_t collisionEvents_ = 0;
+    bool broadPhase_ = true;
+    CollisionGrid grid_;
+    bool gridBuilt_ = false;
+    // Bumped whenever bounds may have changed since the grid was built.
+    uint64_t boundsChanges_ = 0;
+    uint64_t gridBoundsChanges_ = 0;
+    uint64_t gridProcessingChanges_ = 0;
 };
 
 }  // namespace tessary

@@ -323,3 +323,101 @@ TEST_F(CollisionTest, CollisionFreeProbesAndPutsTheActorBack) {
 
 }  // namespace
 }  // namespace tessary::testing
+
+namespace tessary::testing {
+namespace {
+
+// A scene of bouncing actors, run with and without the grid: what each frame's collisions do must
+// not depend on which actors the pass skipped.
+struct BouncingScene {
+    explicit BouncingScene(bool broadPhase) {
+        s.gameMode_ = true;
+        s.embedded_ = true;
+        s.addSprite("ball", {{"still", 1}}, 12);
+        s.addSprite("rock", {{"still", 1}}, 9);
+        s.model.collisions().setBroadPhase(broadPhase);
+        addMarkers("ball", "Any Actor");
+        addSet("rock", "ball", MOVE_BOTH_ACTORS);
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t range) {
+            seed = seed * 1103515245u + 12345u;
+            return int32_t((seed >> 8) % range);
+        };
+        for (int i = 0; i < 90; ++i) {
+            const char *name = i % 3 == 0 ? "ball" : "rock";
+            StoredActorRecord r = storedActor(name);
+            r.animations = {plainAnimation("still")};
+            r.initialAnimation = RtString("still");
+            r.originX = next(400) - 200;
+            r.originY = next(400) - 200;
+            Actor &a = s.actor(s.readRecord(r, 29));
+            s.model.activate(a);
+            a.node->asImage()->setCollideByBox(true);
+            s.actors().startProcessing(a.serial);
+            s.actors().addToCollisionSet(a.serial);
+            a.vars().xvelocity = next(7) - 3;
+            a.vars().yvelocity = next(7) - 3;
+            actors.push_back(a.serial);
+        }
+    }
+    void addSet(const char *name, const char *other, int moveType) {
+        ActionRecord a = test::makeAction(EventKind::collision, ActionKind::physicalResponse);
+        a.setText(action_field::collisionName, RtString(other));
+        a.setI32(action_field::moveType, moveType);
+        a.setI32(action_field::massType, USE_SPECIFIED_MASS);
+        a.setF64(action_field::massEventActor, 1);
+        a.setF64(action_field::massCollideActor, 2);
+        a.setF64(action_field::eventVelocityMultiplier, 1);
+        a.setF64(action_field::collideVelocityMultiplier, 1);
+        auto set = std::make_unique<ActorEventSet>(RtString(name));
+        set->addAction(std::make_unique<ActionRecord>(a));
+        s.model.behaviour().eventSets().add(std::move(set));
+    }
+    // Balls mark their contacts without bouncing, so contacts last and end with Collision Finish.
+    void addMarkers(const char *name, const char *other) {
+        auto set = std::make_unique<ActorEventSet>(RtString(name));
+        for (auto [kind, t] : {std::pair{EventKind::collision, 0.3}, std::pair{EventKind::collisionFinish, 0.6}}) {
+            ActionRecord a = test::makeAction(kind, ActionKind::changeTransparency);
+            a.setText(kind == EventKind::collision ? action_field::collisionName : action_field::eventName,
+                      RtString(other));
+            a.setF64(action_field::transparency, t);
+            set->addAction(std::make_unique<ActionRecord>(a));
+        }
+        s.model.behaviour().eventSets().add(std::move(set));
+    }
+    void frame() {
+        for (ActorSerial a : actors) s.model.updateActor(a);
+        s.model.prepareCollisions();
+        for (ActorSerial a : s.actors().collisionSet()) s.model.detectCollisions(a);
+        for (ActorSerial a : actors) s.model.saveAnteriorPosition(a);
+    }
+    std::vector<double> state() {
+        std::vector<double> out;
+        for (ActorSerial serial : actors) {
+            Actor &a = s.actor(serial);
+            out.insert(out.end(), {a.vars().x, a.vars().y, a.vars().xvelocity, a.vars().yvelocity, a.transparency});
+        }
+        return out;
+    }
+
+    TestServices s;
+    std::vector<ActorSerial> actors;
+};
+
+TEST_F(ActorTest, TheGridGivesTheSameCollisionsAsTestingEveryPair) {
+    BouncingScene grid(true), allPairs(false);
+    for (int frame = 0; frame < 40; ++frame) {
+        grid.frame();
+        allPairs.frame();
+        ASSERT_EQ(grid.s.model.collisions().collisionEvents(), allPairs.s.model.collisions().collisionEvents())
+            << "frame " << frame;
+        ASSERT_EQ(grid.state(), allPairs.state()) << "frame " << frame;
+    }
+    EXPECT_GT(grid.s.model.collisions().collisionEvents(), 20u) << "the scene must actually collide";
+    size_t finished = 0;
+    for (ActorSerial serial : grid.actors) finished += grid.s.actor(serial).transparency == 0.6;
+    EXPECT_GT(finished, 0u) << "and contacts must end";
+}
+
+}  // namespace
+}  // namespace tessary::testing
