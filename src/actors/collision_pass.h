@@ -63,6 +63,7 @@ private:
     void raiseCollision(Actor &eventActor, Actor &collideActor);
     void raiseCollisionFinish(Actor &eventActor, Actor &collideActor);
     void refreshBounds();
+    void noteBoundsChanged() { ++boundsChanges_; }
     std::vector<ActorSerial> namedCandidates(Actor &actor);
     void testAllOf(ActorSerial actor, const std::vector<ActorSerial> &candidates, size_t from);
     void testNearby(ActorSerial actor);

@@ -9,6 +9,7 @@
 #include "game/game_services.h"
 #include "render/collision_query.h"
 #include "render/image_tree.h"
+#include "render/tree_node.h"
 
 namespace tessary {
 
@@ -68,9 +69,13 @@ struct CollisionPass::Motion {
 
 double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
     auto gradient = [&] {
+        TreeNode *moved = ev.tiles ? col.node : ev.node;
+        // The probe recomputes the node: bounds a walk had not caught up with change here.
+        if (moved->invalid()) noteBoundsChanged();
         return ev.tiles ? collisionGradient(col.node, ev.node) : collisionGradient(ev.node, col.node);
     };
     CollisionGradient g = gradient();
+    bool searched = false;
     for (int step = 0; g.x == 0 && g.y == 0 && step < kMaxSearchSteps; ++step) {
         bool moved = false, stop = false;
         for (Mover *mv : {&m.ev, &m.col}) {
@@ -84,10 +89,12 @@ double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
             moved = true;
         }
         if (stop || !moved) break;
+        searched = true;
         refreshBounds();
         g = gradient();
     }
     double angle = std::atan2(double(g.y), double(g.x));
+    if (!searched) return angle;
     for (Mover *mv : {&m.ev, &m.col})
         if (mv->moves) model_.setPosition(*mv->actor, mv->startX, mv->startY);
     refreshBounds();
@@ -121,7 +128,7 @@ double CollisionPass::separateActors(Actor &ev, Actor &col, int32_t moveType, bo
     Motion m;
     m.ev.init(model_, ev, moveType == MOVE_EVENT_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
     m.col.init(model_, col, moveType == MOVE_COLLIDE_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
-    refreshBounds();
+    if (ev.node->invalid() || col.node->invalid()) refreshBounds();
     double angle = findAngle(ev, col, m);
     if (angleOnly) return angle;
     pushApart(ev, col, angle, m);
