@@ -15,6 +15,7 @@
 #include "authoring/game_file_writer.h"
 #include "authoring/path_record_writer.h"
 #include "authoring/stored_string_writer.h"
+#include "authoring/stored_actor_writer.h"
 #include "authoring/sprite_encoder.h"
 #include "data/resource.h"
 
@@ -180,6 +181,44 @@ void writeScriptSeeds(const SeedDir &preprocess, const SeedDir &script, const fs
                    "#line 40\nint long_line = 1 + \\\n  2;\n");
 }
 
+// Stored actors with every optional part: animations and a sequence, text, tiles, a region's size
+// and a canvas's pixels.
+std::vector<StoredActorRecord> sampleActors() {
+    StoredActorRecord hero;
+    hero.name = RtString("hero");
+    hero.parentName = RtString("ship");
+    StoredAnimation walk;
+    walk.name = RtString("walk");
+    walk.imageFile = RtString("walk.png");
+    walk.frameRate = 12;
+    StoredAnimation blink;
+    blink.isSequence = true;
+    blink.name = RtString("blink");
+    blink.imageFile = RtString("walk");
+    blink.frames = {2, 0, 1};
+    hero.animations = {walk, blink};
+    hero.initialAnimation = RtString("blink");
+    hero.pathXName = RtString("random path");
+    hero.text = StoredText{RtString("Score"), RtString("arial"), 1, 2};
+    StoredTileSet tiles;
+    tiles.animationNames = {RtString("walk")};
+    tiles.tiles = {StoredTile{1, 0, 1, 4, 5}, StoredTile{2, 0, 0, -8, 16}};
+    hero.tiles = tiles;
+    hero.tileMode = 1;
+    hero.cloneIndex = 3;
+    StoredActorRecord zone;
+    zone.name = RtString("zone");
+    zone.kind = 4;
+    zone.width = 64;
+    zone.height = 32;
+    StoredActorRecord board;
+    board.name = RtString("board");
+    board.kind = 1;
+    board.width = board.height = 3;
+    board.canvas = StoredCanvasPixels{0, 3, 3, std::vector<uint32_t>(9, 0x01000000)};
+    return {hero, zone, board};
+}
+
 }  // namespace
 }  // namespace tessary
 
@@ -211,6 +250,14 @@ int main(int argc, char **argv) {
     }
     for (uint32_t version : {1u, 9u, 15u, 16u, 26u, 28u, 29u})
         pathRecord.add("version" + std::to_string(version), pathRecords(version));
+    SeedDir storedActor(root, "stored_actor");
+    for (uint32_t version = 1; version <= game_format::kNewest; ++version) {
+        for (const StoredActorRecord &record : sampleActors()) {
+            std::vector<uint8_t> bytes = writeStoredActorRecord(record, version);
+            bytes.insert(bytes.begin(), uint8_t(version));
+            storedActor.add(record.name.str() + std::to_string(version), bytes);
+        }
+    }
     writeScriptSeeds(preprocess, script, argv[2]);
     return 0;
 }

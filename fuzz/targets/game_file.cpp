@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         (void)runtime->findActor(RtString("view"), false, false, true);
     }
+    // Unloading forgets the game's stream too.
     runtime->unloadGame();
     return 0;
 }

@@ -13,7 +13,9 @@
 #include "data/stored_actor_record.h"
 #include "game/actor_registry.h"
 #include "game/script_actor_record.h"
+#include "render/canvas_pen.h"
 #include "render/color_transform.h"
+#include "render/text_display.h"
 
 namespace tessary {
 
@@ -21,6 +23,7 @@ class TreeNode;
 class SpriteNode;
 class SpriteResource;
 class AnimationTable;
+class CanvasResource;
 class ActorEventSet;
 
 enum class ActorKind : int32_t {
@@ -107,6 +110,9 @@ public:
     SpriteResource *sprite = nullptr;
     // A canvas's pixels as read with the game (0xAARRGGBB, row by row), kept for the canvas drawing.
     std::optional<StoredCanvasPixels> canvasPixels;
+    // A canvas actor's picture (shared by the actors of its name, owned by the archive) and its pen.
+    CanvasResource *canvas = nullptr;
+    CanvasPen pen;
     int32_t boxWidth = 0;
     int32_t boxHeight = 0;
     bool editorOnly = false;
@@ -147,6 +153,8 @@ public:
     uint8_t syntheticVelocityX = 0;
     uint8_t syntheticVelocityY = 0;
     std::optional<TextObject> text;
+    // The text as shown: a text box under the actor's node, made from `text`.
+    std::unique_ptr<TextDisplay> textDisplay;
     uint32_t eventMask = kEventAll;
     ActorRecordBlock variables;
     ActorRecordMemory *recordMemory = nullptr;

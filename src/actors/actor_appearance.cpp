@@ -9,6 +9,7 @@
 #include "render/region_node.h"
 #include "render/sprite_node.h"
 #include "render/sprite_resource.h"
+#include "render/text_box_node.h"
 
 namespace tessary {
 
@@ -120,6 +121,7 @@ void ActorModel::measureTiles(Actor &actor) {
 }
 
 int32_t ActorModel::width(Actor &actor) {
+    if (TextBoxNode *box = actor.textDisplay ? actor.textDisplay->box() : nullptr) return box->boxWidth();
     if (actor.tiles) {
         measureTiles(actor);
         return actor.tiles->width;
@@ -131,6 +133,7 @@ int32_t ActorModel::width(Actor &actor) {
 }
 
 int32_t ActorModel::height(Actor &actor) {
+    if (TextBoxNode *box = actor.textDisplay ? actor.textDisplay->box() : nullptr) return box->boxHeight();
     if (actor.tiles) {
         measureTiles(actor);
         return actor.tiles->height;
@@ -160,12 +163,14 @@ int64_t ActorModel::area(Actor &actor) {
 
 void ActorModel::setText(Actor &actor, std::optional<TextObject> text) {
     bool hadText = actor.text.has_value();
+    actor.textDisplay.reset();
     actor.text = std::move(text);
     ScriptActorRecord &v = actor.vars();
     if (actor.text) {
         if (!hadText) actor.numberDigits = actor.text->text.length();
         actor.collisionEnabled = 0;
         selectAnimation(actor, RtString("text"), false);
+        showText(actor);
         if (v.text[0] == 0 && actor.text->text.length() < kMaxScriptText)
             copyToField(v.text, sizeof v.text, actor.text->text.c_str());
     } else {
@@ -180,6 +185,11 @@ void ActorModel::setText(Actor &actor, std::optional<TextObject> text) {
 void ActorModel::setTextString(Actor &actor, const RtString &text) {
     if (!actor.text) actor.text.emplace();
     actor.text->text = text;
+    // A text that needs a wider or taller box gets a new one with the same font settings.
+    if (actor.textDisplay && actor.textDisplay->fits(text))
+        actor.textDisplay->show(text);
+    else
+        showText(actor);
     if (text.length() < kMaxScriptText) copyToField(actor.vars().text, sizeof actor.vars().text, text.c_str());
 }
 

@@ -1,6 +1,8 @@
 // Event sets on actors and the delivery of events to them.
 #include "actors/actor_behaviour.h"
 
+#include <algorithm>
+
 #include "actors/actor_model.h"
 #include "game/game_services.h"
 #include "game/script_system.h"

@@ -6,6 +6,8 @@
 #include "data/resource_archive.h"
 #include "game/game_services.h"
 #include "game/script_system.h"
+#include "render/canvas_node.h"
+#include "render/canvas_resource.h"
 #include "render/image_tree.h"
 #include "render/region_node.h"
 #include "render/sprite_node.h"
@@ -124,11 +126,17 @@ void ActorModel::createNode(Actor &actor, const ActorShape &shape) {
         break;
     }
     case ActorKind::canvas: {
-        // The canvas's box; its pixels are kept with the actor until canvases draw them.
-        auto box = std::make_unique<RegionNode>(shape.width, shape.height);
-        actor.boxWidth = shape.width;
-        actor.boxHeight = shape.height;
-        attachNode(actor, std::move(box), parentNode);
+        // Every actor of a name shares one canvas; a new one is transparent where nothing is drawn.
+        CanvasResource *canvas = resources().findCanvas(actor.name);
+        if (!canvas) {
+            Resource *added = resources().addResource(makeActorCanvas(actor.name, shape.width, shape.height));
+            canvas = added ? added->asCanvas() : nullptr;
+        }
+        actor.canvas = canvas;
+        if (canvas) ++canvas->useCount;
+        actor.boxWidth = canvas ? canvas->pixels().width() : 0;
+        actor.boxHeight = canvas ? canvas->pixels().height() : 0;
+        attachNode(actor, std::make_unique<CanvasNode>(canvas, &actor), parentNode);
         if (!shape.editorOnly && actor.node) {
             actor.zDepth = kNodeDepthBase + services_->nextDepth();
             actor.node->setDepth(actor.zDepth);
@@ -268,7 +276,9 @@ void ActorModel::screenResized(ActorSerial axis, int width, int height) {
     Actor *a = actor(axis);
     // While a game runs, scrolling places the world root every frame.
     if (!a || services_->gameMode()) return;
-    setPosition(*a, double(width / 2), double(height / 2));
+    // Whole pixels: the world root sits at the middle of the screen, rounded down.
+    int32_t half[2] = {width / 2, height / 2};
+    setPosition(*a, double(half[0]), double(half[1]));
 }
 
 ActorSerial ActorModel::createCopy(ActorSerial modelSerial) {

@@ -8,6 +8,7 @@
 #include "data/resource_archive.h"
 #include "actors/timer_scheduler.h"
 #include "game/game_services.h"
+#include "render/canvas_resource.h"
 #include "render/image_tree.h"
 #include "render/sprite_node.h"
 #include "render/sprite_resource.h"
@@ -83,7 +84,17 @@ void ActorModel::releaseAnimationTable(Actor &actor) {
     actor.animations.reset();
 }
 
+void ActorModel::releaseCanvas(Actor &actor) {
+    CanvasResource *canvas = actor.canvas;
+    actor.canvas = nullptr;
+    ResourceArchive &store = resources();
+    if (!canvas || !store.hasResource(canvas)) return;
+    if (--canvas->useCount > 0 || !canvas->nodes().empty()) return;
+    store.removeResource(canvas);
+}
+
 void ActorModel::releaseResource(Actor &actor) {
+    releaseCanvas(actor);
     SpriteResource *sprite = actor.sprite;
     actor.sprite = nullptr;
     ResourceArchive &store = resources();
@@ -113,6 +124,7 @@ void ActorModel::deleteActor(Actor &actor) {
     if (behaviour_) behaviour_->releaseEventSet(actor);
     releaseAnimationTable(actor);
     detachChildren(actor);
+    actor.textDisplay.reset();
     if (actor.node) {
         tree_->removeNode(actor.node);
         actor.node = nullptr;

@@ -162,6 +162,12 @@ public:
     void setCollisionState(Actor &actor, bool on);
     void setTileMode(Actor &actor, int32_t mode);
     void setBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height);
+    void setCanvasBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height);
+    // A canvas actor's canvas takes the pixels read with it; the record decides the size.
+    void applyCanvasPixels(Actor &actor);
+    void releaseCanvas(Actor &actor);
+    // Makes the text box of the actor's text settings (none without settings or font).
+    void showText(Actor &actor);
     void setCursor(Actor &actor, const RtString &image, uint16_t across, uint16_t down, uint16_t hotX, uint16_t hotY);
     const CursorSpec *cursorFor(const Actor &actor) const;
     int32_t width(Actor &actor);

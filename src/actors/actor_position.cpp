@@ -3,6 +3,7 @@
 
 #include "actors/actor_model.h"
 #include "game/game_services.h"
+#include "render/canvas_resource.h"
 #include "render/image_tree.h"
 #include "render/region_node.h"
 
@@ -103,6 +104,10 @@ void ActorModel::setPath(Actor &actor, PathAxis axis, const std::shared_ptr<cons
 
 void ActorModel::setBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!actor.node || actor.isKind(ActorKind::animated)) return;
+    if (actor.isKind(ActorKind::canvas)) {
+        setCanvasBox(actor, x, y, width, height);
+        return;
+    }
     RegionNode *box = static_cast<RegionNode *>(actor.node);
     // Regions keep a minimum box: a side below it leaves that axis as it was.
     if (width < actor.minimumBox) {
@@ -117,6 +122,17 @@ void ActorModel::setBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32
     box->setSize(width, height);
     actor.boxWidth = width;
     actor.boxHeight = height;
+    refreshSize(actor);
+}
+
+// A canvas below 15 x 15 keeps its size; its box is always the canvas's own.
+void ActorModel::setCanvasBox(Actor &actor, int32_t x, int32_t y, int32_t width, int32_t height) {
+    setPosition(actor, double(x), double(y));
+    if (actor.canvas) {
+        actor.canvas->resize(width, height);
+        actor.boxWidth = actor.canvas->pixels().width();
+        actor.boxHeight = actor.canvas->pixels().height();
+    }
     refreshSize(actor);
 }
 

@@ -120,9 +120,15 @@ void ActorModel::releaseRegions() {
     std::erase_if(regions_, [](const ActivationRegion &r) { return r.isDefault; });
 }
 
+// The game is unloaded: every actor but the world root is gone, and so is what they shared by name,
+// so a game loaded next never finds the event sets of this one.
 void ActorModel::clearRegions() {
     releaseRegions();
     regions_.clear();
+    for (const auto &[serial, a] : actors_) {
+        if (a->eventSet) behaviour_->releaseEventSet(*a);
+    }
+    behaviour_->eventSets().clear();
 }
 
 }  // namespace tessary

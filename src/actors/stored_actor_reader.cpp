@@ -58,7 +58,10 @@ Actor *ActorModel::readActor(GuardedReadStream &in, uint32_t version) {
         completeFromGameFile(*a);
     }
     storedCloneIndexes_ = false;
-    if (record.canvas) a->canvasPixels = std::move(record.canvas);
+    if (record.canvas) {
+        a->canvasPixels = std::move(record.canvas);
+        applyCanvasPixels(*a);
+    }
 
     if (!readStoredActorFields(in, version, record)) {
         if (!reuseView) deleteActor(*a);

@@ -5,6 +5,7 @@
 #include "project/actors_section.h"
 #include "project/event_sets_section.h"
 #include "project/files_section.h"
+#include "project/fonts_section.h"
 #include "project/format_section.h"
 #include "project/global_code_section.h"
 #include "project/images_section.h"
@@ -26,6 +27,7 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const RegionsSection regions;
     static const GlobalCodeSection globalCode;
     static const ImagesSection images;
+    static const FontsSection fonts;
     static const ResourcesSection resources;
     static const FilesSection files;
     static const ActorsSection actors;
@@ -33,7 +35,7 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
         &format, &settings, &variables, &actorVariables, &timers, &regions,
-        &globalCode, &images, &resources, &files, &actors, &eventSets, &records,
+        &globalCode, &images, &fonts, &resources, &files, &actors, &eventSets, &records,
     };
     return sections;
 }

@@ -71,11 +71,11 @@ bool ResourcesSection::pack(PackContext &context) const {
 bool ResourcesSection::unpack(UnpackContext &context) const {
     Json list = Json::array();
     for (const ArchiveEntryContents &entry : context.contents.entries) {
-        if (entry.kind == ResourceKindSprite && context.game.contains("images") &&
-            context.game["images"].is_array()) {
-            // Sprites the images section described are not repeated here.
+        // Sprites and fonts their own sections described are not repeated here.
+        const char *describedIn = entry.kind == ResourceKindSprite ? "images" : entry.kind == ResourceKindFont ? "fonts" : nullptr;
+        if (describedIn && context.game.contains(describedIn) && context.game[describedIn].is_array()) {
             bool described = false;
-            for (const Json &image : context.game["images"]) described |= image["name"] == text(entry.name);
+            for (const Json &item : context.game[describedIn]) described |= item["name"] == text(entry.name);
             if (described) continue;
         }
         std::string name = text(entry.name);

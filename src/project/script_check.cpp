@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "authoring/stored_string_writer.h"
+#include "data/guarded_read_stream.h"
+#include "script/api/game_api_functions.h"
+#include "script/api/script_action.h"
+#include "script/api/script_bindings.h"
+#include "script/api/script_game_access.h"
+#include "script/api/script_runner.h"
 #include "script/script_engine.h"
 
 namespace tessary {
@@ -19,16 +26,6 @@ bool isActorMemberName(const std::string &name) {
     for (const char *known : kNames)
         if (name == known) return true;
     return false;
-}
-
-std::string declaration(const GameVariableRecord &variable) {
-    std::string name = variable.name.str();
-    std::string size = variable.arraySize > 0 ? "[" + std::to_string(variable.arraySize) + "]" : "";
-    switch (variable.type) {
-    case 1: return "double " + name + size + ";";
-    case 2: return "char " + name + size + "[MAX_SCRIPTTEXT];";
-    default: return "long " + name + size + ";";
-    }
 }
 
 struct Diagnostic {
@@ -91,22 +88,109 @@ std::vector<std::string> undeclaredCalls(const std::vector<Diagnostic> &diagnost
     return names;
 }
 
+// An engine set up as the player sets it up for this game: the game API, the game's actor
+// variables and actor names, its game variables.
+bool prepareEngine(const GameBuild &build, ScriptBindings &bindings, ProjectError &error) {
+    ScriptApiFunctions functions;
+    auto context = std::make_shared<GameApiContext>();
+    addGameFunctions(functions.gameFunctions, context);
+    addActorFunctions(functions.actorFunctions, context);
+    if (!bindings.setUp(std::move(functions)))
+        return error.set("game.json", "", "script memory for the game's script engine");
+    std::vector<DeclaredActorMember> members;
+    for (const ActorVariableDeclaration &d : build.game.actorVariables) members.push_back({d.name.str(), int(d.type)});
+    (void)bindings.loadActorVariables(members);
+    for (const GameFileRecord &actor : build.game.actors) {
+        std::string name = actor.name.str();
+        name = name.substr(0, name.find('.'));
+        if (!bindings.engine().hasSymbol(name)) (void)bindings.bindActorName(name, bindings.emptyRecord());
+    }
+    for (const GameVariableRecord &variable : build.game.variables) {
+        if (isActorMemberName(variable.name.str()) || bindings.isReservedName(variable.name.str())) continue;
+        bindings.errorText().clear();
+        if (!bindings.declareGameVariable(variable.name.str(), variable.type, variable.arraySize))
+            return error.set("game.json", "/variables", "a variable the script engine can declare, but \"" +
+                                                            variable.name.str() + "\" gives: " + bindings.errorText());
+    }
+    return true;
+}
+
+// Names a pack run gives the scripts it compiles, and the game's actor names they may mention.
+class PackScriptAccess final : public ScriptGameAccess {
+public:
+    explicit PackScriptAccess(const GameBuild &build) {
+        for (const GameFileRecord &actor : build.game.actors) {
+            std::string name = actor.name.str();
+            names_.push_back(name.substr(0, name.find('.')));
+        }
+    }
+    ActorSerial actorNamed(const std::string &) override { return kNoActor; }
+    bool alive(ActorSerial) override { return false; }
+    uint32_t recordAddress(ActorSerial) override { return 0; }
+    ActorSerial parentOf(ActorSerial) override { return kNoActor; }
+    ActorSerial creatorOf(ActorSerial) override { return kNoActor; }
+    void prepareForScript(ActorSerial, int) override {}
+    void applyScriptChanges(ActorSerial, int) override {}
+    std::vector<std::string> actorNames() override { return names_; }
+    uint32_t frameCounter() override { return 0; }
+    uint32_t ticks() override { return 0; }
+    int realFps() override { return 0; }
+    int mouseX() override { return 0; }
+    int mouseY() override { return 0; }
+    bool soundOn() override { return false; }
+    int musicVolume() override { return 0; }
+    void setMusicVolume(int) override {}
+
+private:
+    std::vector<std::string> names_;
+};
+
+// Every script record compiled as the player compiles it; any message fails the pack, as the
+// player would never run that script.
+bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, ProjectError &error) {
+    PackScriptAccess access(build);
+    ScriptRunner runner(bindings, access);
+    StoredStringState saved = storedStringState();
+    storedStringState() = gameStoredStringState(build.game.formatVersion);
+    bool ok = true;
+    for (size_t i = 0; i < build.game.scripts.size() && ok; ++i) {
+        const GameFileRecord &record = build.game.scripts[i];
+        std::string at = "/records/scripts/" + std::to_string(i);
+        RWopsPtr rw(SDL_RWFromConstMem(record.bytes.data(), int(record.bytes.size())));
+        ScriptAction action;
+        {
+            GuardedReadStream in(rw.get());
+            if (!readScriptAction(in, build.game.formatVersion, action)) {
+                ok = error.set("game.json", at, "a script record the player can read: " + in.reason());
+                break;
+            }
+        }
+        if (!runner.compile(action, false, true)) {
+            std::string text = bindings.errorText();
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            ok = error.set("game.json", at, "script " + record.name.str() + " does not compile: " + text);
+        }
+        runner.destroy(action, false);
+    }
+    storedStringState() = saved;
+    return ok;
+}
+
 }  // namespace
 
 bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error) {
     const auto &items = build.game.globalCode;
-    if (items.empty()) return true;
-    StringErrorSink sink;
-    ScriptEngine engine(&sink);
+    if (items.empty() && build.game.scripts.empty()) return true;
+    ScriptBindings bindings;
+    if (!prepareEngine(build, bindings, error)) return false;
+    ScriptEngine &engine = bindings.engine();
     engine.setRunFlag(false);
-    if (!engine.hasSymbol("MAX_SCRIPTTEXT")) (void)engine.defineMacro("MAX_SCRIPTTEXT=256");
-    for (const GameVariableRecord &variable : build.game.variables) {
-        if (isActorMemberName(variable.name.str())) continue;
-        sink.clear();
-        if (!engine.compile(declaration(variable)))
-            return error.set("game.json", "/variables", "a variable the script engine can declare, but \"" +
-                                                            variable.name.str() + "\" gives: " + sink.text());
-    }
+    std::string &sinkText = bindings.errorText();
+    struct {
+        std::string &t;
+        void clear() { t.clear(); }
+        const std::string &text() const { return t; }
+    } sink{sinkText};
     std::vector<std::string> gameCalls;
     for (size_t i = 0; i < items.size(); ++i) {
         std::string itemText = items[i].text.str();
@@ -143,7 +227,7 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
         for (const std::string &name : gameCalls) list += (list.empty() ? "" : ", ") + name;
         warnings.push_back("note: taken as calls into the game, checked when the game runs: " + list);
     }
-    return true;
+    return checkScriptRecords(build, bindings, error);
 }
 
 }  // namespace tessary

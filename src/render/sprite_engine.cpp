@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/font_resource.h"
 #include "render/screen_copy.h"
 #include "render/sprite_node.h"
 #include "render/sprite_resource.h"
@@ -77,6 +78,7 @@ ScreenPixels captureSurface(SDL_Surface *surface) {
 SpriteEngine::SpriteEngine(SDL_Surface *screen) : screenUpdate_(updateWindow) {
     // The archive reads sprites on demand only once their reader is installed.
     registerSpriteResourceCreator();
+    registerFontResourceCreator();
     currentEngine = this;
     initialise(screen);
 }

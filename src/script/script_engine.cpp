@@ -55,16 +55,22 @@ void ScriptEngine::releaseHostBlock(uint32_t address) { core_->items.release(add
 
 bool ScriptEngine::compile(std::string_view text) { return compileUnit(text); }
 
+// The buffer is sized from the formatted text, so long names are never cut.
 bool ScriptEngine::compileFormatted(const char *format, ...) {
-    size_t size = std::max<size_t>(2 * std::strlen(format), 256);
-    std::string buffer(size, '\0');
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer.data(), size, format, args);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (n < 0)
+    if (n < 0) {
+        va_end(again);
         return false;
-    buffer.resize(std::min<size_t>(size_t(n), size - 1));
+    }
+    std::string buffer(size_t(n) + 1, '\0');
+    std::vsnprintf(buffer.data(), buffer.size(), format, again);
+    va_end(again);
+    buffer.resize(size_t(n));
     return compileUnit(buffer);
 }
 

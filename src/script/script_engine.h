@@ -33,7 +33,7 @@ public:
     // Compiles one unit; with the run flag set its top-level statements then run. True when the unit
     // compiled without error (warnings allowed).
     bool compile(std::string_view text);
-    // The formatted entry: the text is formatted into a buffer of twice the format's length (at least 256).
+    // The formatted entry: the whole formatted text is compiled, however long.
     bool compileFormatted(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     void setRunFlag(bool run);

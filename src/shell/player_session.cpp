@@ -9,7 +9,10 @@
 
 #include "actors/actor_input.h"
 #include "actors/actor_model.h"
+#include "actors/actor_operations.h"
 #include "render/sprite_engine.h"
+#include "script/api/data_file_opener.h"
+#include "script/api/script_game_system.h"
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
 #include "shell/game_switch.h"
@@ -140,7 +143,12 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     RuntimeSystems systems;
     auto actors = std::make_unique<ActorModel>();
     ActorModel *model = actors.get();
+    auto scripts = std::make_unique<ScriptGameSystem>(openScriptDataFile);
+    // The actor model takes part in the variable exchange and carries out the scripts' actions.
+    scripts->setVariableExchange(model);
+    scripts->setActorOperations(model);
     systems.actors = std::move(actors);
+    if (scripts->ready()) systems.scripts = std::move(scripts);
     systems.sounds = std::make_unique<MixerSoundSystem>();
     runtime_ = std::make_unique<GameRuntime>(std::move(systems));
     publishGameRuntime(runtime_.get());

@@ -203,8 +203,7 @@ TEST_F(BehaviourTest, ActorCountCountsActiveActorsAndExistingClones) {
 }
 
 TEST_F(BehaviourTest, TimersOnActorsRunTheirActionsAndEndWithTheActor) {
-    ActionRecord tick = test::namedEvent(EventKind::timer, "tick", ActionKind::createActor);
-    tick = createDot(EventKind::timer, 0, 0, true);
+    ActionRecord tick = createDot(EventKind::timer, 0, 0, true);
     tick.setText(f::eventName, RtString("tick"));
     setFor("hero", {tick});
     Actor &hero = stored("hero");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "actor_test_support.h"
@@ -28,8 +29,10 @@ TEST_F(ConstructionTest, NewActorHasNotPlacedValuesAndKindDefaults) {
     EXPECT_EQ(a.node, nullptr);
     ASSERT_NE(a.sprite, nullptr);
     EXPECT_EQ(a.sprite->useCount, 1);
-    // The shadow starts equal to the record.
-    EXPECT_EQ(std::memcmp(a.variables.record, a.shadowVariables.record, sizeof(ScriptActorRecord)), 0);
+    // The shadow starts equal to the record (a byte copy, padding included).
+    const auto *record = reinterpret_cast<const unsigned char *>(a.variables.record);
+    const auto *shadow = reinterpret_cast<const unsigned char *>(a.shadowVariables.record);
+    EXPECT_TRUE(std::equal(record, record + sizeof(ScriptActorRecord), shadow));
     EXPECT_EQ(s.actors().loaded(RtString("hero.0")), a.serial);
     EXPECT_EQ(s.actors().loaded(RtString("hero")), a.serial);
 }

@@ -74,7 +74,7 @@ public:
     Actor &view() { return actor(view_); }
 
     // A sprite resource in the model's store with one action per entry of `frameCounts`.
-    SpriteResource &addSprite(const char *name, std::vector<std::pair<const char *, int>> actions, int side = 10) {
+    SpriteResource &addSprite(const char *name, const std::vector<std::pair<const char *, int>> &actions, int side = 10) {
         auto sprite = std::make_unique<SpriteResource>(RtString(name));
         uint32_t id = 0;
         for (auto [actionName, frames] : actions) {

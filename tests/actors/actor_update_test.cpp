@@ -31,7 +31,7 @@ protected:
         return a;
     }
 
-    // A set for "hero" whose every event of `on` counts into the actor's zDepth.
+    // A set for "hero" holding `actions`.
     void countEvents(std::vector<ActionRecord> actions) {
         auto set = std::make_unique<ActorEventSet>(RtString("hero"));
         for (const ActionRecord &a : actions) set->addAction(std::make_unique<ActionRecord>(a));
@@ -72,8 +72,7 @@ TEST_F(UpdateTest, PathsWrapWithPathFinishInBothDirections) {
     s.model.setPath(a, PathAxis::X, straightPath(10));
     a.pathXName = RtString("line");
     a.pathOriginX = 100;
-    int finishes = 0;
-    // Each Path Finish raises the depth action, which sets a depth of 0: count through a marker.
+    // Path Finish runs a depth action that sets a depth of 0: a depth of 1 shows it did not run.
     a.zDepth = 1;
     a.vars().pathxpos = 8;
     s.model.updateActor(a.serial);
@@ -81,10 +80,9 @@ TEST_F(UpdateTest, PathsWrapWithPathFinishInBothDirections) {
     EXPECT_EQ(a.vars().x, 109);
     EXPECT_EQ(a.zDepth, 1);
     s.model.updateActor(a.serial);
-    finishes += a.zDepth == 0;
+    EXPECT_EQ(a.zDepth, 0);
     EXPECT_EQ(a.vars().pathxpos, 0) << "FORWARD past the end starts again at 0";
     EXPECT_EQ(a.vars().x, 100);
-    EXPECT_EQ(finishes, 1);
     a.zDepth = 1;
     a.pathXDirection = kPathBackward;
     s.model.updateActor(a.serial);

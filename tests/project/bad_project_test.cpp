@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/script_record_writer.h"
 #include "authoring/sprite_encoder.h"
+#include "authoring/stored_string_writer.h"
 #include "project/png_file.h"
 #include "project_test_support.h"
 
@@ -31,6 +33,10 @@ RgbaImage opaque(int32_t w, int32_t h) {
 
 std::string oneFrameImage(const std::string &frame, const std::string &extra = "") {
     return R"({"images": [{"name": "pic", )" + extra + R"("actions": [{"name": "a", "frames": [)" + frame + "]}]}]}";
+}
+
+std::string oneFont(const std::string &extra) {
+    return R"({"fonts": [{"name": "f", "file": "f.png", "characters": "f.txt", )" + extra + R"("cell": [4, 6]}]})";
 }
 
 // A game with the timer "tick" and one event set whose only action is `action`.
@@ -95,6 +101,19 @@ std::vector<BadProject> badProjects() {
          {}, {{"s.png", opaque(4, 2)}}, "game.json: /images/0/actions/0/sheet/count: at most 2 frames (columns x rows)"},
         {"deferred in a compressed entry", oneFrameImage(R"({"blank": [1, 1]})", R"("deferred": true, "compressed": true, )"),
          {}, {}, "game.json: /images/0/deferred: deferred frames only in an uncompressed entry (\"compressed\": false)"},
+        {"font cell that does not divide", oneFont(""), {{"f.txt", "AB"}}, {{"f.png", opaque(10, 6)}},
+         "f.png: the cell size does not divide the picture (cell 4 x 6)"},
+        {"font with more characters than cells", oneFont(""), {{"f.txt", "ABC"}}, {{"f.png", opaque(8, 6)}},
+         "f.png: the picture has 2 cells for 3 characters (cell 4 x 6)"},
+        {"font characters not UTF-8", oneFont(""), {{"f.txt", "A\xC3"}}, {{"f.png", opaque(8, 6)}},
+         "f.txt: the character list is not UTF-8 text of 16-bit characters"},
+        {"font advances not one per character", oneFont(R"("advances": [3], )"), {{"f.txt", "AB"}},
+         {{"f.png", opaque(8, 6)}}, "game.json: /fonts/0/advances: one advance per character (2)"},
+        {"font without a cell size", R"({"fonts": [{"name": "f", "file": "f.png", "characters": "f.txt"}]})", {}, {},
+         "game.json: /fonts/0: Missing required property 'cell'."},
+        {"font and image share a name",
+         R"({"images": [{"name": "f", "actions": []}], "fonts": [{"name": "f", "file": "f.png", "characters": "f.txt", "cell": [4, 6]}]})",
+         {{"f.txt", "AB"}}, {{"f.png", opaque(8, 6)}}, "game.json: /fonts/0/name: a name not used before, but \"f\" is a duplicate"},
         {"missing embedded file", R"({"files": [{"name": "sounds\\x.wav", "sound": true}]})", {}, {},
          "files/sounds/x.wav: cannot be read (named at game.json /files/0/name)"},
         {"script file that does not compile", R"({"globalCode": [{"name": "g", "file": "scripts/bad.c"}]})",
@@ -162,6 +181,51 @@ TEST(BadProjects, UndeclaredCallsAreLeftToTheGame) {
                   "globalCode": [{"name": "g", "text": "int f() { PlaySound2(\"a.wav\", 1.0, 1, 0.0); return score + DestroyActor(\"x\"); }"}]})");
     ProjectError error;
     EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
+}
+
+}  // namespace
+}  // namespace tessary::test
+
+namespace tessary::test {
+namespace {
+
+std::string scriptRecordBytes(const std::string &name, const std::string &source) {
+    storedStringState() = gameStoredStringState(game_format::kNewest);
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), {name, source, {}}, game_format::kNewest);
+    return std::string(out.bytes().begin(), out.bytes().end());
+}
+
+// The game API, the game's actor variables and its actors are bound while packing, as in the player.
+TEST(ScriptPacking, ScriptsCompileWithTheGameApiBound) {
+    Scratch scratch("script-records");
+    writeText(scratch / "game.json",
+              R"({"actorVariables": [{"name": "score", "type": "real"}],
+                  "globalCode": [{"name": "g", "text": "double best() { Actor *a = getclone(\"Ship.0\"); return a->score + sizeof(Actor); }"}],
+                  "records": {"scripts": [{"name": "exmove", "file": "records/move.bin"}]}})");
+    writeText(scratch / "records/move.bin", scriptRecordBytes("exmove", "x = best() + getLastKey(); score = 2;"));
+    ProjectError error;
+    EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
+}
+
+TEST(ScriptPacking, AScriptThatWouldNeverRunFailsThePack) {
+    struct Case {
+        const char *source;
+        const char *message;
+    } cases[] = {
+        {"x = nothing;", "game.json: /records/scripts/0: script exbad does not compile: "
+                         "Error: line 1: Undeclared identifier nothing"},
+        {"if (collide) x = 1;", "game.json: /records/scripts/0: script exbad does not compile: "
+                                "Warning: line 1: Possible non relational operation"},
+    };
+    for (const Case &c : cases) {
+        Scratch scratch("script-bad");
+        writeText(scratch / "game.json", R"({"records": {"scripts": [{"name": "exbad", "file": "records/bad.bin"}]}})");
+        writeText(scratch / "records/bad.bin", scriptRecordBytes("exbad", c.source));
+        ProjectError error;
+        EXPECT_TRUE(packFolder(scratch.path(), error).empty());
+        EXPECT_EQ(error.text(), c.message);
+    }
 }
 
 }  // namespace

@@ -107,6 +107,23 @@ TEST(Unpack, KeepsWhatTheProjectSaid) {
     EXPECT_EQ(game["images"][2]["pixelFormat"], "rgb16");
     EXPECT_EQ(game["images"][3]["pixelFormat"], "rgba32");
     EXPECT_EQ(game["images"][3]["deferred"], true);
+
+    // Fonts come back as a grid and a character list, with what the project said about them.
+    ASSERT_EQ(game["fonts"].size(), 2u);
+    const auto &hud = game["fonts"][0];
+    EXPECT_EQ(hud["cell"], nlohmann::json({3, 6}));  // the widest glyph by the cell height
+    EXPECT_EQ(hud["lineHeight"], 7);
+    EXPECT_EQ(hud["advances"][0], 4);  // three columns and one of spacing
+    const std::vector<uint8_t> list = readBytes(scratch / "project" / hud["characters"].get<std::string>());
+    EXPECT_EQ(std::string(list.begin(), list.end()), "0123456789ABCDEFGHILNORSTX:!- \u00e9");
+    const auto &mono = game["fonts"][1];
+    EXPECT_EQ(mono["id"], 9);
+    EXPECT_EQ(mono["keepCut"], true);
+    EXPECT_EQ(mono["blankCode"], 45);
+    EXPECT_EQ(mono["pixelFormat"], "rgba32");
+    EXPECT_EQ(mono["compressPixels"], true);
+    EXPECT_EQ(mono["compressed"], true);
+    for (const auto &resource : game["resources"]) EXPECT_NE(resource["type"], "raw");
 }
 
 // An older format drops what it cannot store, and what is left packs back to the same bytes.

@@ -63,9 +63,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Picture play(int version, int frames) {
+    Picture play(int version, int frames, const fs::path &project = kProject) {
         fs::path data = dir_ / "game.dat", shot = dir_ / "shot.png";
-        if (run("'" + std::string(TESSARY_TOOL) + "' pack '" + kProject.string() + "' -o '" + data.string() +
+        if (run("'" + std::string(TESSARY_TOOL) + "' pack '" + project.string() + "' -o '" + data.string() +
                 "' --dat -q --format-version " + std::to_string(version)) != 0)
             return {};
         if (run("'" + kPlayer + "' --headless --fixed-clock --frames " + std::to_string(frames) + " --screenshot '" +
@@ -127,6 +127,22 @@ TEST_F(ActorScene, EveryActorIsDrawnAsTheLayoutSaysAtEveryVersion) {
             }
         }
     }
+}
+
+// The view's stored position is the top-left corner of what the window shows.
+TEST_F(ActorScene, TheViewsPositionScrollsTheWorld) {
+    fs::path moved = dir_ / "moved";
+    fs::copy(kProject, moved, fs::copy_options::recursive);
+    Json game = game_;
+    for (Json &actor : game["actors"])
+        if (actor["name"] == "view") actor["x"] = -20, actor["y"] = 10;
+    std::ofstream(moved / "game.json") << game.dump(2);
+    Picture plain = play(29, 4);
+    Picture shifted = play(29, 4, moved);
+    ASSERT_EQ(plain.width, 160);
+    ASSERT_EQ(shifted.width, 160);
+    for (int y = 10; y < 120; ++y)
+        for (int x = 0; x < 140; ++x) ASSERT_EQ(shifted.at(x + 20, y - 10), plain.at(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ void ScriptVm::removeFunction(int32_t id) {
     retire(std::move(f->body));
     if (runDepth_ > 0) {
         // Keep the record while code may still be executing inside it; it can no longer be called.
-        f->native = nullptr;
+        // The native entry may be the one running now, so it is left untouched; clearing `builtin`
+        // is what makes it uncallable.
         f->builtin = false;
         f->cell = -1;
         return;
@@ -549,7 +550,7 @@ L_CALLB: {
 }
 call_builtin_f: {
     ScriptFunction *f = pc->a >= 0 ? function(pc->a) : resolveFunctionValue(sp[-1]);
-    if (!f->native) {
+    if (!f->builtin || !f->native) {
         diagnostics_.message("Link error: undefined function :-> " + f->name + "\n");
         goto fail;
     }
@@ -558,12 +559,9 @@ call_builtin_f: {
     BuiltinResult r{};
     BuiltinCall call(builtinServices_, locals + lsp_, n, r);
     size_t spIndex = size_t(sp - stackBase);
-    // Copy the entry: the native function may remove or redefine builtins.
-    {
-        // The copy ends here: NEXT()'s computed goto would leave its scope without destroying it.
-        NativeEntry native = f->native;
-        native(call);
-    }
+    // Called in place: a removed builtin keeps its entry until the outermost run ends, so nothing
+    // is copied per call.
+    f->native(call);
     sp = stackBase + spIndex;
     lsp_ = savedLsp >= uint32_t(n) ? savedLsp - uint32_t(n) : 0;
     sp[-1] = r;

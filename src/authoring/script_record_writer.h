@@ -1,0 +1,20 @@
+#pragma once
+// Writes a script action as the game file stores it at a given format version.
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+struct ScriptRecordContent {
+    std::string functionName;  // without the "ex" the oldest layout adds
+    std::string source;        // the oldest layout stores one statement per line, '.' written as '_'
+    std::vector<std::string> referencedActors;
+};
+
+void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint32_t formatVersion);
+
+}  // namespace tessary

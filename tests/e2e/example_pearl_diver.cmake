@@ -1,0 +1,42 @@
+# The example game plays its recorded demo headless on the fixed clock; the hashes of the frames listed in
+# tests/golden/pearl-diver-demo.hashes must match. After an intended change to the game or the player,
+# scripts/rerecord-example writes that file (and docs/screenshot.png) again.
+set(game ${BINARY_DIR}/examples/pearl-diver)
+set(golden ${SOURCE_DIR}/tests/golden/pearl-diver-demo.hashes)
+set(work ${BINARY_DIR}/e2e/example_pearl_diver)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+if(NOT EXISTS ${game})
+  message(FATAL_ERROR "${game} is missing: the build packs it (target example-pearl-diver)")
+endif()
+
+execute_process(COMMAND ${game} --headless --fixed-clock --frames 3000
+                        --input ${SOURCE_DIR}/examples/pearl-diver/demo.input
+                        --frame-hashes ${work}/frames.hashes
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 300)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the example exited with ${status}: ${output}${errors}")
+endif()
+
+file(STRINGS ${work}/frames.hashes played)
+file(STRINGS ${golden} expected REGEX "^[0-9]+ [0-9a-f]+$")
+list(LENGTH expected count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "${golden} lists no frames")
+endif()
+set(mismatches "")
+foreach(line ${expected})
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 frame)
+  set(found ${played})
+  list(FILTER found INCLUDE REGEX "^${frame} ")
+  if(NOT found)
+    string(APPEND mismatches "\n  frame ${frame}: not drawn")
+  elseif(NOT found STREQUAL line)
+    string(APPEND mismatches "\n  expected ${line}, drew ${found}")
+  endif()
+endforeach()
+if(mismatches)
+  message(FATAL_ERROR "the demo drew other frames than recorded:${mismatches}\n"
+                      "If the change was intended, run scripts/rerecord-example.")
+endif()
