@@ -227,9 +227,10 @@ RtString ActorBehaviour::eventActorCloneName() {
     return actor ? actor->cloneName : RtString();
 }
 
-int ActorBehaviour::physicalResponse(int, int, double, double, double, double) {
-    // Collisions and their responses are not part of this model yet.
-    return 0;
+int ActorBehaviour::physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
+                                     double eventVelocityMultiplier, double collideVelocityMultiplier) {
+    return model_.collisions().physicalResponse(moveType, massType, massEventActor, massCollideActor,
+                                                eventVelocityMultiplier, collideVelocityMultiplier);
 }
 
 int ActorBehaviour::actorCount(const RtString &name) {

@@ -114,6 +114,8 @@ void ActorModel::deleteActor(Actor &actor) {
     }
     services_->actors().removeActor(serial);
     if (input_) input_->forget(serial);
+    // A later actor never inherits its contacts (no Collision Finish for a stranger).
+    if (collisions_) collisions_->forgetActor(serial);
     actor.processedPerFrame = 0;
     actor.inCollisionSet = 0;
     deleteTiles(actor);

@@ -26,6 +26,7 @@ void ActorModel::attach(GameServices &services) {
     services_ = &services;
     behaviour_ = std::make_unique<ActorBehaviour>(*this);
     input_ = std::make_unique<ActorInput>(*this);
+    collisions_ = std::make_unique<CollisionPass>(*this);
     services.timerScheduler().setEvents(&behaviour_->timerEvents());
     if (SpriteEngine *engine = SpriteEngine::current()) {
         tree_ = engine->tree();

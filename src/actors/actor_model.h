@@ -12,6 +12,7 @@
 #include "actors/actor.h"
 #include "actors/actor_operations.h"
 #include "actors/animation_table.h"
+#include "actors/collision_pass.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
 #include "render/rect.h"
@@ -64,9 +65,9 @@ public:
     void destroyPaths() override;
 
     void updateActor(ActorSerial actor) override;
-    void prepareCollisions() override {}
-    void detectCollisions(ActorSerial) override {}
-    void clearContactPairs() override {}
+    void prepareCollisions() override;
+    void detectCollisions(ActorSerial actor) override;
+    void clearContactPairs() override;
     void saveAnteriorPosition(ActorSerial actor) override;
     void showCursor(int x, int y) override;
     void raiseViewCreation(ActorSerial view) override;
@@ -120,6 +121,8 @@ public:
     ActorBehaviour &behaviour() const { return *behaviour_; }
     // Keys and the mouse as actors receive them.
     ActorInput &input() const { return *input_; }
+    // The collision pass, contacts and the physical response.
+    CollisionPass &collisions() const { return *collisions_; }
     // MoveTo: velocities towards the target, until the frame update sees the actor arrive.
     void startMoveTo(Actor &actor, double x, double y, double velocity);
     Actor *actor(ActorSerial serial) const;
@@ -245,6 +248,7 @@ private:
     GameServices *services_ = nullptr;
     std::unique_ptr<ActorBehaviour> behaviour_;
     std::unique_ptr<ActorInput> input_;
+    std::unique_ptr<CollisionPass> collisions_;
     PathTable paths_;
     AnimationFinishHandler animationFinish_;
     // The engine's tree and archive when there is an engine; otherwise the model's own.

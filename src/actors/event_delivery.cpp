@@ -1,5 +1,7 @@
 #include "actors/event_delivery.h"
 
+#include "actors/collision_pass.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -124,6 +126,22 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
         {&set.actionsFor(EventKind::collisionFinish, otherName), &set.actionsFor(EventKind::collisionFinish, otherClone),
          &any},
         target.actor, other);
+}
+
+void EventDelivery::collision(const EventTarget &target, ActorSerial other, const RtString &otherName,
+                              const RtString &otherClone, double angleDegrees, bool firstContact) {
+    if (!enabled(target, event_bit::collision)) return;
+    ActorEventSet &set = *target.set;
+    static const ActionList none;
+    const ActionList &any =
+        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collision, RtString(kAnyActor)) : none;
+    Skip skip = [&](const ActionRecord &a) {
+        if (a.u8(action_field::collisionRepeatOff) != 0 && !firstContact) return true;
+        return !collisionSideMatches(a.collisionSide(), angleDegrees);
+    };
+    run(set,
+        {&set.actionsFor(EventKind::collision, otherName), &set.actionsFor(EventKind::collision, otherClone), &any},
+        target.actor, other, skip);
 }
 
 bool changeEventMask(int32_t &mask, int32_t bit, bool enable) {

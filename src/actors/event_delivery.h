@@ -60,6 +60,9 @@ public:
     void activation(const EventTarget &target, const RtString &senderClone, ActivationSenders &senders);
     void collisionFinish(const EventTarget &target, ActorSerial other, const RtString &otherName,
                          const RtString &otherClone);
+    // Runs the Collision actions whose side accepts `angleDegrees`; repeat-off ones only on a first contact.
+    void collision(const EventTarget &target, ActorSerial other, const RtString &otherName, const RtString &otherClone,
+                   double angleDegrees, bool firstContact);
 
     using Skip = std::function<bool(const ActionRecord &)>;
     // Runs the lists in order under one new serial. False when refused for nesting too deep.

@@ -48,6 +48,8 @@ public:
     bool hasCollisionActions() const { return collision_.size() > 0 || collisionFinish_.size() > 0; }
     bool hasAnyActorCollision() const { return hasAnyActorCollision_; }
     bool namedInCollisions(const RtString &name) const { return collisionNames_.contains(name); }
+    // The names the set's collision actions answer, in the table's order.
+    std::vector<RtString> collisionNames() const { return collisionNames_.keys(); }
 
     // Actors of this name leave per-frame processing while out of view.
     uint8_t skipWhenOutOfView = 0;

@@ -29,6 +29,7 @@ void ActorRegistry::addActor(ActorSerial serial, const RtString &name, Actor *ac
 void ActorRegistry::removeActor(ActorSerial serial) {
     LiveActor *entry = live_.find(serial);
     if (!entry) return;
+    ++processingChanges_;
     RtString name = entry->name;
     removeFromList(named_, name, serial);
     removeFromList(processed_, name, serial);
@@ -84,6 +85,7 @@ void ActorRegistry::removeFromList(ListTable &table, const RtString &name, Actor
 }
 
 void ActorRegistry::startProcessing(ActorSerial serial) {
+    ++processingChanges_;
     const RtString *name = nameOf(serial);
     if (!name) return;
     std::vector<ActorSerial> *list = processed_.find(*name);
@@ -92,6 +94,7 @@ void ActorRegistry::startProcessing(ActorSerial serial) {
 }
 
 void ActorRegistry::stopProcessing(ActorSerial serial) {
+    ++processingChanges_;
     if (const RtString *name = nameOf(serial)) removeFromList(processed_, *name, serial);
 }
 
@@ -120,6 +123,7 @@ void ActorRegistry::resetKeeping(ActorSerial keep) {
 }
 
 void ActorRegistry::reset() {
+    ++processingChanges_;
     live_.clear();
     named_.clear();
     started_.clear();

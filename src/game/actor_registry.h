@@ -51,6 +51,8 @@ public:
     void stopProcessing(ActorSerial serial);
     bool isProcessed(ActorSerial serial) const;
     std::vector<ActorSerial> processedActors() const;
+    // Changes whenever the processing set may have changed (its members or their order).
+    uint64_t processingChanges() const { return processingChanges_; }
 
     void addToCollisionSet(ActorSerial serial) { collisionSet_.insert(serial, true); }
     void removeFromCollisionSet(ActorSerial serial) { collisionSet_.erase(serial); }
@@ -89,6 +91,7 @@ private:
     NameTable loaded_;
     ListTable processed_;
     KeyedTable<ActorSerial, bool> collisionSet_;
+    uint64_t processingChanges_ = 0;
 };
 
 }  // namespace tessary

@@ -1,0 +1,40 @@
+#pragma once
+// A uniform grid over the subtree bounds of the processed actors, so that an actor testing
+// "Any Actor" looks only at actors near it. Entries are positions in the processing order the grid
+// was built from, so candidates come back in that order.
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "game/actor_registry.h"
+#include "render/rect.h"
+
+namespace tessary {
+
+class CollisionGrid {
+public:
+    static constexpr int32_t kCellShift = 6;  // 64-pixel cells
+    // Boxes spanning more cells than this go to a list every query returns.
+    static constexpr int64_t kMaxCellsPerEntry = 256;
+
+    // `boundsOf` gives an actor's subtree bounds (empty: the actor is left out).
+    void build(std::vector<ActorSerial> order, const std::function<Rect(ActorSerial)> &boundsOf);
+    // Positions in the build order of the actors whose boxes may meet `area`, ascending, no repeats.
+    void query(const Rect &area, std::vector<uint32_t> &out) const;
+    const std::vector<ActorSerial> &order() const { return order_; }
+    // The position of an actor in the build order, or -1.
+    int64_t positionOf(ActorSerial actor) const;
+
+private:
+    static uint64_t cellKey(int32_t cx, int32_t cy) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy); }
+
+    std::vector<ActorSerial> order_;
+    std::vector<Rect> boxes_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::unordered_map<ActorSerial, uint32_t> positions_;
+    std::vector<uint32_t> large_;
+};
+
+}  // namespace tessary

@@ -1,0 +1,199 @@
+#include "actors/collision_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "actors/actor.h"
+#include "actors/actor_behaviour.h"
+#include "actors/actor_model.h"
+#include "actors/event_set.h"
+#include "game/game_services.h"
+#include "render/collision_query.h"
+#include "render/image_tree.h"
+#include "render/tree_node.h"
+
+namespace tessary {
+
+bool collisionSideMatches(uint8_t side, double a) {
+    bool top = a > 45 && a <= 135;
+    bool bottom = a > -135 && a <= -45;
+    bool left = a > -45 && a <= 45;
+    bool right = a > 135 || a <= -135;
+    switch (side) {
+    case 0: return true;
+    case 1: return top;
+    case 2: return bottom;
+    case 3: return left;
+    case 4: return right;
+    case 5: return top || bottom;
+    case 6: return left || right;
+    default: return false;
+    }
+}
+
+bool roughlySquare(int32_t width, int32_t height) {
+    double lo = std::min(width, height), hi = std::max(width, height);
+    return lo > 0 && lo / hi > 0.9;
+}
+
+void CollisionPass::prepare() {
+    framePairs_.clear();
+    refreshBounds();
+    gridBuilt_ = false;
+}
+
+void CollisionPass::refreshBounds() {
+    model_.tree().walk();
+    ++boundsChanges_;
+}
+
+void CollisionPass::refreshIfMoved() {
+    if (!model_.positionsChanged()) return;
+    model_.clearPositionsChanged();
+    refreshBounds();
+}
+
+void CollisionPass::forgetActor(ActorSerial actor) {
+    contacts_.eraseActor(actor);
+    framePairs_.eraseActor(actor);
+}
+
+std::vector<ActorSerial> CollisionPass::namedCandidates(Actor &actor) {
+    ActorRegistry &registry = model_.services().actors();
+    std::vector<ActorSerial> candidates;
+    for (const RtString &name : actor.eventSet->collisionNames()) {
+        if (name.find('.') != RtString::npos) {
+            candidates.push_back(model_.behaviour().findClone(name));
+        } else if (const std::vector<ActorSerial> *named = registry.actorsNamed(name)) {
+            for (ActorSerial other : *named)
+                if (registry.isProcessed(other)) candidates.push_back(other);
+        }
+    }
+    return candidates;
+}
+
+void CollisionPass::testActor(ActorSerial serial) {
+    Actor *actor = model_.actor(serial);
+    if (!actor || !actor->eventSet) return;
+    if (!actor->eventSet->hasAnyActorCollision()) {
+        testAllOf(serial, namedCandidates(*actor), 0);
+    } else if (broadPhase_) {
+        testNearby(serial);
+    } else {
+        testAllOf(serial, model_.services().actors().processedActors(), 0);
+    }
+}
+
+// The candidates are a snapshot: the events raised below may create and destroy actors.
+void CollisionPass::testAllOf(ActorSerial serial, const std::vector<ActorSerial> &candidates, size_t from) {
+    for (size_t i = from; i < candidates.size(); ++i) {
+        Actor *a = model_.actor(serial);
+        if (!a) return;
+        if (Actor *o = model_.actor(candidates[i])) testPair(*a, *o);
+    }
+}
+
+bool CollisionPass::gridCurrent() const {
+    return gridBuilt_ && gridBoundsChanges_ == boundsChanges_ &&
+           gridProcessingChanges_ == model_.services().actors().processingChanges();
+}
+
+void CollisionPass::rebuildGrid() {
+    ActorRegistry &registry = model_.services().actors();
+    grid_.build(registry.processedActors(), [this](ActorSerial serial) {
+        Actor *a = model_.actor(serial);
+        return a && a->node ? a->node->subtreeBounds() : Rect::emptyRect();
+    });
+    gridBuilt_ = true;
+    gridBoundsChanges_ = boundsChanges_;
+    gridProcessingChanges_ = registry.processingChanges();
+}
+
+void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uint32_t> &out) {
+    grid_.query(actor.node ? actor.node->subtreeBounds() : Rect::emptyRect(), out);
+    // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
+    for (const ActorPairSet *pairs : {&contacts_, &framePairs_})
+        for (ActorSerial other : pairs->partnersOf(actor.serial))
+            if (int64_t p = grid_.positionOf(other); p >= 0) out.push_back(uint32_t(p));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.erase(out.begin(), std::upper_bound(out.begin(), out.end(), after < 0 ? -1 : after,
+                                            [](int64_t v, uint32_t p) { return v < int64_t(p); }));
+}
+
+// The same tests as walking every processed actor, in the same order, skipping the actors whose
+// bounds the tested actor cannot reach.
+void CollisionPass::testNearby(ActorSerial serial) {
+    if (!gridCurrent()) rebuildGrid();
+    std::vector<ActorSerial> order = grid_.order();
+    std::vector<uint32_t> positions;
+    Actor *actor = model_.actor(serial);
+    nearbyPositions(*actor, -1, positions);
+    for (size_t k = 0; k < positions.size(); ++k) {
+        uint32_t at = positions[k];
+        actor = model_.actor(serial);
+        if (!actor) return;
+        if (Actor *o = model_.actor(order[at])) testPair(*actor, *o);
+        if (gridCurrent()) continue;
+        // Something moved or changed: look again from the grid rebuilt over the same order, or, when the
+        // processing set itself changed, walk the rest of the snapshot.
+        actor = model_.actor(serial);
+        if (!actor) return;
+        if (model_.services().actors().processingChanges() != gridProcessingChanges_) {
+            testAllOf(serial, order, size_t(at) + 1);
+            return;
+        }
+        rebuildGrid();
+        nearbyPositions(*actor, at, positions);
+        k = size_t(-1);
+    }
+}
+
+bool CollisionPass::touching(TreeNode *a, TreeNode *b) const {
+    if (!a || !b) return false;
+    if (collisionTest(a, b) > 0) return true;
+    std::vector<TreeNode *> hits;
+    return collisionsWithChildren(a, b, hits) > 0;
+}
+
+bool CollisionPass::pairCollides(Actor &actor, Actor &other) {
+    if (framePairs_.contains(actor.serial, other.serial)) return true;
+    if (!actor.node || !other.node) return false;
+    if (touching(actor.node, other.node)) return true;
+    std::vector<TreeNode *> hits;
+    return actor.tiles && collisionsWithChildren(other.node, actor.node, hits) > 0;
+}
+
+void CollisionPass::testPair(Actor &actor, Actor &other) {
+    if (&actor == &other || !other.active || !other.collisionEnabled) return;
+    if (pairCollides(actor, other)) {
+        raiseCollision(actor, other);
+    } else if (contacts_.erase(actor.serial, other.serial)) {
+        raiseCollisionFinish(actor, other);
+    }
+}
+
+void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
+    model_.clearPositionsChanged();
+    bool firstContact = contacts_.insert(ev.serial, col.serial);
+    framePairs_.insert(ev.serial, col.serial);
+    double angle = separateActors(ev, col, MOVE_BOTH_ACTORS, true) * 180.0 / std::numbers::pi;
+    ++collisionEvents_;
+    ActorBehaviour &behaviour = model_.behaviour();
+    ActorSerial colSerial = col.serial;
+    RtString colName = col.name, colClone = col.cloneName;
+    behaviour.delivery().collision(behaviour.targetOf(ev), colSerial, colName, colClone, angle, firstContact);
+    refreshIfMoved();
+}
+
+void CollisionPass::raiseCollisionFinish(Actor &ev, Actor &col) {
+    model_.clearPositionsChanged();
+    ActorBehaviour &behaviour = model_.behaviour();
+    ActorSerial colSerial = col.serial;
+    RtString colName = col.name, colClone = col.cloneName;
+    behaviour.delivery().collisionFinish(behaviour.targetOf(ev), colSerial, colName, colClone);
+    refreshIfMoved();
+}
+
+}  // namespace tessary
