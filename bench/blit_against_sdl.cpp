@@ -36,7 +36,9 @@ struct SurfaceFree {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 SurfacePtr screenSurface(int depth) {
-    if (depth == 16) return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16, 0xF800, 0x07E0, 0x001F, 0));
+    if (depth == 16)
+        return SurfacePtr(
+            SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16, 0xF800, 0x07E0, 0x001F, 0));
     return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF, 0));
 }
 
@@ -65,7 +67,8 @@ RgbaImage shortRuns(int32_t side) {
         int32_t x = int32_t(next() % 4);
         while (x < side) {
             int32_t run = 1 + int32_t(next() % 4);
-            for (int32_t i = 0; i < run && x < side; ++i, ++x) im.set(x, y, uint8_t(x * 2), uint8_t(y * 2), uint8_t(x ^ y));
+            for (int32_t i = 0; i < run && x < side; ++i, ++x)
+                im.set(x, y, uint8_t(x * 2), uint8_t(y * 2), uint8_t(x ^ y));
             x += 1 + int32_t(next() % 4);
         }
     }
@@ -117,8 +120,8 @@ enum class SdlMode { ColorKey, SurfaceAlpha, PixelAlpha };
 SurfacePtr sdlSprite(const RgbaImage &picture, const SDL_PixelFormat &screen, SdlMode mode) {
     SurfacePtr s;
     if (mode == SdlMode::PixelAlpha)
-        s.reset(SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, picture.width, picture.height, 32, 0xFF0000,
-                                     0xFF00, 0xFF, 0xFF000000u));
+        s.reset(SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, picture.width, picture.height, 32, 0xFF0000, 0xFF00,
+                                     0xFF, 0xFF000000u));
     else
         s.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, picture.width, picture.height, screen.BitsPerPixel, screen.Rmask,
                                      screen.Gmask, screen.Bmask, 0));
@@ -169,7 +172,9 @@ struct Contest {
     SDL_Rect to{};
 
     explicit Contest(const Case &c)
-        : ours(c.picture), oursScreen(screenSurface(c.depth)), sdlScreen(screenSurface(c.depth)),
+        : ours(c.picture),
+          oursScreen(screenSurface(c.depth)),
+          sdlScreen(screenSurface(c.depth)),
           transform(c.transform) {
         sdlSource = sdlSprite(c.sdlPicture.width ? c.sdlPicture : c.picture, *sdlScreen->format, c.mode);
         paint.bindSurface(oursScreen.get());
@@ -191,8 +196,11 @@ struct Contest {
         for (int32_t y = 0; y < kScreenHeight; ++y)
             for (int32_t x = 0; x < kScreenWidth; ++x) {
                 Uint32 a = 0, b = 0;
-                std::memcpy(&a, static_cast<uint8_t *>(oursScreen->pixels) + y * oursScreen->pitch + x * f.BytesPerPixel, f.BytesPerPixel);
-                std::memcpy(&b, static_cast<uint8_t *>(sdlScreen->pixels) + y * sdlScreen->pitch + x * f.BytesPerPixel, f.BytesPerPixel);
+                std::memcpy(&a,
+                            static_cast<uint8_t *>(oursScreen->pixels) + y * oursScreen->pitch + x * f.BytesPerPixel,
+                            f.BytesPerPixel);
+                std::memcpy(&b, static_cast<uint8_t *>(sdlScreen->pixels) + y * sdlScreen->pitch + x * f.BytesPerPixel,
+                            f.BytesPerPixel);
                 Uint8 ca[3], cb[3];
                 SDL_GetRGB(a, oursScreen->format, &ca[0], &ca[1], &ca[2]);
                 SDL_GetRGB(b, sdlScreen->format, &cb[0], &cb[1], &cb[2]);
@@ -249,9 +257,10 @@ void reportCopyMemory() {
     drawFrame(paint, sprite.frame(), kAt, kAt, ColorTransform{}, paint.bounds());
     const double stored = double(sprite.frame().pixelBlock->size()) * kFrames;
     const double copies = double(screenCopyBytes(*sprite.frame().pixelBlock)) * kFrames;
-    std::printf("screen_copy_memory_over_stored_blocks: %.3f (copies %.1f MiB over stored blocks %.1f MiB, %d frames "
-                "of 128 x 128 with gaps, 32-bit screen)\n",
-                copies / stored, copies / 1048576.0, stored / 1048576.0, kFrames);
+    std::printf(
+        "screen_copy_memory_over_stored_blocks: %.3f (copies %.1f MiB over stored blocks %.1f MiB, %d frames "
+        "of 128 x 128 with gaps, 32-bit screen)\n",
+        copies / stored, copies / 1048576.0, stored / 1048576.0, kFrames);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ int64_t pixelByPixel(SpriteNode *a, SpriteNode *b) {
     int64_t count = 0;
     for (int32_t y = overlap.y0; y <= overlap.y1; ++y)
         for (int32_t x = overlap.x0; x <= overlap.x1; ++x)
-            count += ma->solid(x - a->bounds().x0, y - a->bounds().y0) && mb->solid(x - b->bounds().x0, y - b->bounds().y0);
+            count +=
+                ma->solid(x - a->bounds().x0, y - a->bounds().y0) && mb->solid(x - b->bounds().x0, y - b->bounds().y0);
     return count;
 }
 

@@ -89,7 +89,7 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 int main(int argc, char **argv) {
     long made = allocationsDuringLookups();
     std::printf("allocations during 200000 name lookups: %ld\n", made);
-    int status = tessary::bench::runAndReportRatios(
-        argc, argv, {{"keyed_table_lookup", "keyedTableLookup", "unorderedMapLookup"}});
+    int status = tessary::bench::runAndReportRatios(argc, argv,
+                                                    {{"keyed_table_lookup", "keyedTableLookup", "unorderedMapLookup"}});
     return made == 0 ? status : 1;
 }

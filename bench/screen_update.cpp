@@ -28,8 +28,10 @@ std::vector<uint8_t> ballPayload() {
     for (int32_t y = 0; y < kSide; ++y)
         for (int32_t x = 0; x < kSide; ++x) {
             int32_t d = (2 * x - kSide + 1) * (2 * x - kSide + 1) + (2 * y - kSide + 1) * (2 * y - kSide + 1);
-            if (d <= 30 * 30) image.set(x, y, uint8_t(200 - x * 4), uint8_t(60 + y * 5), 90);
-            else if (d <= 32 * 32) image.set(x, y, 255, 255, 255, 120);
+            if (d <= 30 * 30)
+                image.set(x, y, uint8_t(200 - x * 4), uint8_t(60 + y * 5), 90);
+            else if (d <= 32 * 32)
+                image.set(x, y, 255, 255, 255, 120);
         }
     SpriteEncoder encoder(RtString("ball"), 1);
     encoder.addFrame(encoder.addAction(RtString("a"), 1), image);
@@ -52,7 +54,8 @@ struct Scene {
         ball = readSpriteResource(stream.get(), stream.get());
         surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 32, 0xFF0000, 0xFF00, 0xFF, 0);
         engine = std::make_unique<SpriteEngine>(surface);
-        engine->setScreenUpdate([](SDL_Surface *, std::span<SDL_Rect> rects) { benchmark::DoNotOptimize(rects.data()); });
+        engine->setScreenUpdate(
+            [](SDL_Surface *, std::span<SDL_Rect> rects) { benchmark::DoNotOptimize(rects.data()); });
         std::mt19937 rng(7);
         for (int32_t i = 0; i < kNodes; ++i) {
             SpriteNode *node = engine->tree()->add(nullptr, std::make_unique<SpriteNode>(ball.get(), nullptr));
@@ -147,9 +150,8 @@ BENCHMARK(idleUpdate)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-    return tessary::bench::runAndReportRatios(
-        argc, argv,
-        {{"all_moving_update", "allMovingUpdate", "allMovingFullRepaint"},
-         {"ten_moving_update", "tenMovingUpdate", "tenMovingFullRepaint"},
-         {"idle_update", "idleUpdate", "tenMovingFullRepaint"}});
+    return tessary::bench::runAndReportRatios(argc, argv,
+                                              {{"all_moving_update", "allMovingUpdate", "allMovingFullRepaint"},
+                                               {"ten_moving_update", "tenMovingUpdate", "tenMovingFullRepaint"},
+                                               {"idle_update", "idleUpdate", "tenMovingFullRepaint"}});
 }

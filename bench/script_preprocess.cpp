@@ -48,7 +48,7 @@ std::string block(int n) {
     return b;
 }
 
-const std::string& scriptText() {
+const std::string &scriptText() {
     static const std::string text = [] {
         std::string t;
         t += "#define MAX(a, b) ((a) > (b) ? (a) : (b))\n#define SCALE 2\n";
@@ -63,20 +63,20 @@ const std::string& scriptText() {
     return text;
 }
 
-const std::string& scriptFile() {
+const std::string &scriptFile() {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("tessary_bench_script_" + std::to_string(::getpid()) + ".c");
+        const auto p =
+            std::filesystem::temp_directory_path() / ("tessary_bench_script_" + std::to_string(::getpid()) + ".c");
         std::ofstream(p, std::ios::binary) << scriptText();
         return p.string();
     }();
     return path;
 }
 
-const std::string& emptyFile() {
+const std::string &emptyFile() {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("tessary_bench_empty_" + std::to_string(::getpid()) + ".c");
+        const auto p =
+            std::filesystem::temp_directory_path() / ("tessary_bench_empty_" + std::to_string(::getpid()) + ".c");
         std::ofstream(p, std::ios::binary) << "\n";
         return p.string();
     }();
@@ -92,11 +92,13 @@ double threadCpuSeconds() {
 double childrenCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
+    auto seconds = [](const timeval &tv) {
+        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void tessaryPreprocessAndTokenise(benchmark::State& state) {
+void tessaryPreprocessAndTokenise(benchmark::State &state) {
     long tokens = 0;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
@@ -113,7 +115,7 @@ void tessaryPreprocessAndTokenise(benchmark::State& state) {
     state.counters["tokens"] = static_cast<double>(tokens);
 }
 
-void runGcc(benchmark::State& state, const std::string& file) {
+void runGcc(benchmark::State &state, const std::string &file) {
     const std::string command = "gcc -E -P -x c " + file + " -o /dev/null";
     for (auto _ : state) {
         const double start = childrenCpuSeconds();
@@ -125,16 +127,16 @@ void runGcc(benchmark::State& state, const std::string& file) {
     }
 }
 
-void gccPreprocess(benchmark::State& state) { runGcc(state, scriptFile()); }
-void gccPreprocessEmpty(benchmark::State& state) { runGcc(state, emptyFile()); }
+void gccPreprocess(benchmark::State &state) { runGcc(state, scriptFile()); }
+void gccPreprocessEmpty(benchmark::State &state) { runGcc(state, emptyFile()); }
 
 BENCHMARK(tessaryPreprocessAndTokenise)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(gccPreprocess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(gccPreprocessEmpty)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 // The reporter names runs "name/min_time:.../manual_time"; look them up by the name alone.
-const double* timeOf(const std::map<std::string, double>& times, const std::string& name) {
-    for (const auto& [key, nanos] : times) {
+const double *timeOf(const std::map<std::string, double> &times, const std::string &name) {
+    for (const auto &[key, nanos] : times) {
         if (key == name || key.rfind(name + "/", 0) == 0) return &nanos;
     }
     return nullptr;
@@ -142,7 +144,7 @@ const double* timeOf(const std::map<std::string, double>& times, const std::stri
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     tessary::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -150,17 +152,18 @@ int main(int argc, char** argv) {
     std::filesystem::remove(scriptFile());
     std::filesystem::remove(emptyFile());
 
-    const double* ours = timeOf(reporter.nanosPerIteration, "tessaryPreprocessAndTokenise");
-    const double* gcc = timeOf(reporter.nanosPerIteration, "gccPreprocess");
-    const double* empty = timeOf(reporter.nanosPerIteration, "gccPreprocessEmpty");
+    const double *ours = timeOf(reporter.nanosPerIteration, "tessaryPreprocessAndTokenise");
+    const double *gcc = timeOf(reporter.nanosPerIteration, "gccPreprocess");
+    const double *empty = timeOf(reporter.nanosPerIteration, "gccPreprocessEmpty");
     if (ours == nullptr || gcc == nullptr || empty == nullptr || *gcc <= *empty) {
         std::printf("script_preprocess: n/a (tessaryPreprocessAndTokenise over gccPreprocess)\n");
-        std::printf("script_preprocess_work: n/a (tessaryPreprocessAndTokenise over gccPreprocess minus gccPreprocessEmpty)\n");
+        std::printf(
+            "script_preprocess_work: n/a (tessaryPreprocessAndTokenise over gccPreprocess minus gccPreprocessEmpty)\n");
         return 0;
     }
-    std::printf("script_preprocess: %.3f (tessaryPreprocessAndTokenise over gccPreprocess)\n",
-                *ours / *gcc);
-    std::printf("script_preprocess_work: %.3f (tessaryPreprocessAndTokenise over gccPreprocess minus gccPreprocessEmpty)\n",
-                *ours / (*gcc - *empty));
+    std::printf("script_preprocess: %.3f (tessaryPreprocessAndTokenise over gccPreprocess)\n", *ours / *gcc);
+    std::printf(
+        "script_preprocess_work: %.3f (tessaryPreprocessAndTokenise over gccPreprocess minus gccPreprocessEmpty)\n",
+        *ours / (*gcc - *empty));
     return 0;
 }

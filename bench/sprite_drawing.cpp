@@ -70,7 +70,8 @@ void rowCopy(benchmark::State &state) {
     std::vector<uint32_t> source(size_t(kSide) * kSide, 0x123456);
     for (auto _ : state) {
         for (int y = 0; y < kSide; ++y)
-            std::memcpy(scene.paint.pixels + (100 + y) * scene.paint.pitch + 400, &source[size_t(y) * kSide], kSide * 4);
+            std::memcpy(scene.paint.pixels + (100 + y) * scene.paint.pitch + 400, &source[size_t(y) * kSide],
+                        kSide * 4);
         benchmark::ClobberMemory();
     }
 }
@@ -107,11 +108,10 @@ BENCHMARK(deferredDraw);
 }  // namespace
 
 int main(int argc, char **argv) {
-    return tessary::bench::runAndReportRatios(
-        argc, argv,
-        {{"opaque_draw_cost", "opaqueDraw", "rowCopy"},
-         {"strip_clip_cost", "clippedToAStrip", "opaqueDraw"},
-         {"column_clip_cost", "clippedToAColumn", "opaqueDraw"},
-         {"blend_cost", "translucentFadedColoured", "opaqueDraw"},
-         {"deferred_cost", "deferredDraw", "opaqueDraw"}});
+    return tessary::bench::runAndReportRatios(argc, argv,
+                                              {{"opaque_draw_cost", "opaqueDraw", "rowCopy"},
+                                               {"strip_clip_cost", "clippedToAStrip", "opaqueDraw"},
+                                               {"column_clip_cost", "clippedToAColumn", "opaqueDraw"},
+                                               {"blend_cost", "translucentFadedColoured", "opaqueDraw"},
+                                               {"deferred_cost", "deferredDraw", "opaqueDraw"}});
 }

@@ -14,9 +14,9 @@
 #include "authoring/container_writer.h"
 #include "authoring/game_file_writer.h"
 #include "authoring/path_record_writer.h"
-#include "authoring/stored_string_writer.h"
-#include "authoring/stored_actor_writer.h"
 #include "authoring/sprite_encoder.h"
+#include "authoring/stored_actor_writer.h"
+#include "authoring/stored_string_writer.h"
 #include "data/resource.h"
 
 namespace tessary {
@@ -31,7 +31,9 @@ public:
         std::ofstream(dir_ / name, std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     }
-    void add(const std::string &name, const std::string &text) const { add(name, std::vector<uint8_t>(text.begin(), text.end())); }
+    void add(const std::string &name, const std::string &text) const {
+        add(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
 
 private:
     fs::path dir_;
@@ -98,7 +100,8 @@ ArchiveWriter sampleArchive(const ArchiveSample &sample) {
     // Deferred frames are reread from the archive, so their entry is stored as it is.
     writer.add({RtString("hero"), ResourceKindSprite, spritePayload(RtString("hero"), options), !sample.deferred,
                 sample.method});
-    writer.add({RtString("notes"), ResourceKindTextData, textDataPayload(RtString("notes"), 2, RtString("level one"), names)});
+    writer.add(
+        {RtString("notes"), ResourceKindTextData, textDataPayload(RtString("notes"), 2, RtString("level one"), names)});
     writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 3, blob, names), true,
                 sample.method});
     writer.add({RtString("tsy Game Icon"), ResourceKindBinaryData,
@@ -122,7 +125,8 @@ GameFileDescription sampleGame(uint32_t version) {
     g.regions = {region};
     g.globalCode = {{RtString("helpers"), RtString("int k;\nint twice(int x) { return 2 * x; }\n")}};
     g.variables = {{RtString("score"), 0, 0, 4, RtString()}, {RtString("names"), 2, 3, 256, RtString("save")}};
-    g.timers = {{RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, 3, 2}, {RtString("wobble"), 90, 30, 4, 1}};
+    g.timers = {
+        {RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, 3, 2}, {RtString("wobble"), 90, 30, 4, 1}};
     g.nextDepth = 4;
     g.settings.width = 320;
     g.settings.height = 240;

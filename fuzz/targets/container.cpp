@@ -30,8 +30,7 @@ public:
 void readAll(SDL_RWops *stream) {
     if (!stream) return;
     uint8_t chunk[4096];
-    while (SDL_RWread(stream, chunk, 1, sizeof chunk) > 0) {
-    }
+    while (SDL_RWread(stream, chunk, 1, sizeof chunk) > 0) {}
     SDL_RWclose(stream);
 }
 

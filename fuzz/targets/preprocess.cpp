@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "script/diagnostics/error_sink.h"
+#include "script/diagnostics/script_diagnostics.h"
 #include "script/preprocess/line_source.h"
 #include "script/preprocess/preprocessor.h"
-#include "script/diagnostics/script_diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace tessary;

@@ -2,8 +2,8 @@
 
 namespace tessary {
 
-void ActionExecutor::execute(ActorEventSet &set, ActionRecord &action, ActorSerial eventActor,
-                             ActorSerial collideActor, bool forced, bool fromQueue) {
+void ActionExecutor::execute(ActorEventSet &set, ActionRecord &action, ActorSerial eventActor, ActorSerial collideActor,
+                             bool forced, bool fromQueue) {
     saved_.emplace_back(eventActor_, collideActor_);
     eventActor_ = eventActor;
     collideActor_ = collideActor;

@@ -25,8 +25,8 @@ class ActionExecutor final : public ActionRunner {
 public:
     explicit ActionExecutor(ActionOperations &operations) : operations_(operations) {}
 
-    void execute(ActorEventSet &set, ActionRecord &action, ActorSerial eventActor, ActorSerial collideActor, bool forced,
-                 bool fromQueue) override;
+    void execute(ActorEventSet &set, ActionRecord &action, ActorSerial eventActor, ActorSerial collideActor,
+                 bool forced, bool fromQueue) override;
 
     ActorSerial eventActor() const { return eventActor_; }
     ActorSerial collideActor() const { return collideActor_; }

@@ -39,16 +39,20 @@ constexpr ActionFieldSpec kCollisionEvent[] = {
     number("side", T::u8, f::collisionSide),
     number("repeatOff", T::u8, f::collisionRepeatOff),
 };
-constexpr ActionFieldSpec kKeyDownEvent[] = {number("key", T::i32, f::keyCode), number("repeatOff", T::u8, f::keyRepeatOff)};
+constexpr ActionFieldSpec kKeyDownEvent[] = {number("key", T::i32, f::keyCode),
+                                             number("repeatOff", T::u8, f::keyRepeatOff)};
 constexpr ActionFieldSpec kKeyUpEvent[] = {number("key", T::i32, f::keyCode)};
 constexpr ActionFieldSpec kMouseDownEvent[] = {
-    number("storedX", T::i32, 40), number("storedY", T::i32, 44),
-    number("button", T::u8, f::mouseButton), number("drag", T::u8, f::mouseDrag),
+    number("storedX", T::i32, 40),
+    number("storedY", T::i32, 44),
+    number("button", T::u8, f::mouseButton),
+    number("drag", T::u8, f::mouseDrag),
 };
-constexpr ActionFieldSpec kMouseUpEvent[] = {
-    number("storedX", T::i32, 40), number("storedY", T::i32, 44), number("button", T::u8, f::mouseButton)};
+constexpr ActionFieldSpec kMouseUpEvent[] = {number("storedX", T::i32, 40), number("storedY", T::i32, 44),
+                                             number("button", T::u8, f::mouseButton)};
 
-constexpr ActionFieldSpec kChangeAnimation[] = {text("animation", f::name, R::animation), number("state", T::u16, f::state)};
+constexpr ActionFieldSpec kChangeAnimation[] = {text("animation", f::name, R::animation),
+                                                number("state", T::u16, f::state)};
 constexpr ActionFieldSpec kDirection[] = {number("state", T::u16, f::state)};
 constexpr ActionFieldSpec kChangePath[] = {text("path", f::name, R::path), number("axis", T::u16, f::state)};
 constexpr ActionFieldSpec kByteState[] = {number("state", T::u8, f::byteParameter)};
@@ -74,12 +78,9 @@ constexpr ActionFieldSpec kCreateActor[] = {
     number("y", T::i32, f::createY),
 };
 constexpr ActionFieldSpec kPlaySound[] = {
-    number("music", T::u8, f::byteParameter),
-    text("file", f::soundFile, R::file),
-    number("volume", T::u16, f::soundVolume),
-    number("loop", T::u16, f::soundLoop),
-    number("priority", T::u8, f::musicPriority),
-    number("pan", T::u16, f::soundPan),
+    number("music", T::u8, f::byteParameter),    text("file", f::soundFile, R::file),
+    number("volume", T::u16, f::soundVolume),    number("loop", T::u16, f::soundLoop),
+    number("priority", T::u8, f::musicPriority), number("pan", T::u16, f::soundPan),
 };
 constexpr ActionFieldSpec kFollowMouse[] = {number("axis", T::u16, f::state)};
 constexpr ActionFieldSpec kScript[] = {text("script", f::scriptName, R::script)};
@@ -90,9 +91,10 @@ constexpr ActionFieldSpec kSetText[] = {
     number("fontParameterB", T::u16, f::fontParameterB),
 };
 constexpr ActionFieldSpec kZDepth[] = {number("depth", T::u32, f::zDepth)};
-constexpr ActionFieldSpec kEventEnable[] = {number("enable", T::u8, f::byteParameter), number("event", T::u32, f::eventBitValue)};
-constexpr ActionFieldSpec kMoveTo[] = {
-    number("x", T::f64, f::moveX), number("y", T::f64, f::moveY), number("velocity", T::f64, f::moveVelocity)};
+constexpr ActionFieldSpec kEventEnable[] = {number("enable", T::u8, f::byteParameter),
+                                            number("event", T::u32, f::eventBitValue)};
+constexpr ActionFieldSpec kMoveTo[] = {number("x", T::f64, f::moveX), number("y", T::f64, f::moveY),
+                                       number("velocity", T::f64, f::moveVelocity)};
 constexpr ActionFieldSpec kActivation[] = {text("senderFilter", f::senderFilter, R::actor)};
 constexpr ActionFieldSpec kPhysicalResponse[] = {
     number("moveType", T::i32, f::moveType),
@@ -108,22 +110,46 @@ struct KindName {
     const char *name;
 };
 constexpr KindName kActionNames[] = {
-    {14, "changeAnimation"}, {15, "changeAnimationDirection"}, {16, "changePath"}, {17, "collisionState"},
-    {18, "noOp18"}, {19, "changeTransparency"}, {20, "changeParent"}, {21, "noOp21"}, {22, "noOp22"},
-    {23, "changeCursor"}, {24, "createTimer"}, {25, "destroyTimer"}, {26, "destroyActor"}, {27, "createActor"},
-    {28, "playSound"}, {29, "visibilityState"}, {30, "noOp30"}, {31, "noOp31"}, {32, "followMouse"},
-    {33, "scriptEditor"}, {34, "setText"}, {35, "conditionalAction"}, {36, "changeZDepth"}, {37, "eventEnable"},
-    {38, "toAnteriorPosition"}, {39, "noOp39"}, {40, "noOp40"}, {41, "moveTo"}, {42, "activationEvent"},
-    {43, "noOp43"}, {44, "physicalResponse"},
+    {14, "changeAnimation"},
+    {15, "changeAnimationDirection"},
+    {16, "changePath"},
+    {17, "collisionState"},
+    {18, "noOp18"},
+    {19, "changeTransparency"},
+    {20, "changeParent"},
+    {21, "noOp21"},
+    {22, "noOp22"},
+    {23, "changeCursor"},
+    {24, "createTimer"},
+    {25, "destroyTimer"},
+    {26, "destroyActor"},
+    {27, "createActor"},
+    {28, "playSound"},
+    {29, "visibilityState"},
+    {30, "noOp30"},
+    {31, "noOp31"},
+    {32, "followMouse"},
+    {33, "scriptEditor"},
+    {34, "setText"},
+    {35, "conditionalAction"},
+    {36, "changeZDepth"},
+    {37, "eventEnable"},
+    {38, "toAnteriorPosition"},
+    {39, "noOp39"},
+    {40, "noOp40"},
+    {41, "moveTo"},
+    {42, "activationEvent"},
+    {43, "noOp43"},
+    {44, "physicalResponse"},
 };
 struct EventName {
     int32_t kind;
     const char *name;
 };
 constexpr EventName kEventNames[] = {
-    {0, "draw"}, {1, "animationFinish"}, {2, "pathFinish"}, {6, "create"}, {7, "collision"}, {8, "timer"},
-    {9, "keyDown"}, {10, "keyUp"}, {11, "mouseDown"}, {12, "mouseUp"}, {39, "destroy"}, {40, "outOfVision"},
-    {43, "activation"}, {45, "collisionFinish"},
+    {0, "draw"},     {1, "animationFinish"}, {2, "pathFinish"},  {6, "create"},           {7, "collision"},
+    {8, "timer"},    {9, "keyDown"},         {10, "keyUp"},      {11, "mouseDown"},       {12, "mouseUp"},
+    {39, "destroy"}, {40, "outOfVision"},    {43, "activation"}, {45, "collisionFinish"},
 };
 
 }  // namespace

@@ -41,9 +41,9 @@ constexpr uint16_t collisionRepeatOff = 71;
 
 // Parameters.
 constexpr uint16_t mainParameters = 72;  // the end of the event header
-constexpr TextField name{72, 32};  // animation, path, parent, timer, actor to destroy or create
-constexpr uint16_t state = 104;    // animation state, path axis, follow axis, timer milliseconds
-constexpr uint16_t byteParameter = 72;  // collision and visibility state, music and enable flags
+constexpr TextField name{72, 32};        // animation, path, parent, timer, actor to destroy or create
+constexpr uint16_t state = 104;          // animation state, path axis, follow axis, timer milliseconds
+constexpr uint16_t byteParameter = 72;   // collision and visibility state, music and enable flags
 constexpr uint16_t transparency = 80;
 constexpr TextField cursorImage{72, 256};
 constexpr uint16_t cursorFramesAcross = 328;

@@ -88,8 +88,10 @@ int ActorBehaviour::changeParent(const RtString &target, const RtString &parentN
         if (!parent) return 0;
     }
     for (Actor *actor : found) {
-        if (parent) model_.setParent(*actor, parent);
-        else model_.removeParent(*actor);
+        if (parent)
+            model_.setParent(*actor, parent);
+        else
+            model_.removeParent(*actor);
     }
     return 1;
 }

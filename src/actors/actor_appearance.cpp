@@ -97,9 +97,7 @@ const CursorSpec *ActorModel::cursorFor(const Actor &actor) const {
     return &actor.cursor;
 }
 
-SpriteNode *ActorModel::spriteNode(const Actor &actor) const {
-    return actor.node ? actor.node->asSprite() : nullptr;
-}
+SpriteNode *ActorModel::spriteNode(const Actor &actor) const { return actor.node ? actor.node->asSprite() : nullptr; }
 
 // ---- Size -----------------------------------------------------------------------------------------
 

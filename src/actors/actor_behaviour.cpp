@@ -13,8 +13,7 @@ ActorBehaviour::ActorBehaviour(ActorModel &model) : model_(model), executor_(*th
     timerBridge_ = std::make_unique<TimerEventBridge>(
         delivery_, model_.services().actors(), [this](ActorSerial actor) { return targetOf(actor); },
         // The bridge masks the timer bit itself; the file-actor rule is already in the target.
-        [](ActorSerial) { return true; },
-        [this] { return int(model_.gameStepRate()); });
+        [](ActorSerial) { return true; }, [this] { return int(model_.gameStepRate()); });
 }
 
 ActorBehaviour::~ActorBehaviour() = default;
@@ -97,7 +96,9 @@ void ActorBehaviour::raiseDestroy(Actor &actor) {
     delivery_.raise(targetOf(actor), EventKind::destroy);
 }
 
-void ActorBehaviour::keyDown(Actor &actor, int32_t key, bool repeat) { delivery_.keyDown(targetOf(actor), key, repeat); }
+void ActorBehaviour::keyDown(Actor &actor, int32_t key, bool repeat) {
+    delivery_.keyDown(targetOf(actor), key, repeat);
+}
 
 void ActorBehaviour::keyUp(Actor &actor, int32_t key) { delivery_.keyUp(targetOf(actor), key); }
 
@@ -109,9 +110,7 @@ bool ActorBehaviour::mouseDown(Actor &actor, uint8_t button) {
 
 void ActorBehaviour::mouseUp(Actor &actor, uint8_t button) { delivery_.mouseUp(targetOf(actor), button); }
 
-void ActorBehaviour::animationFinish(Actor &actor) {
-    delivery_.animationFinish(targetOf(actor), actor.animationName);
-}
+void ActorBehaviour::animationFinish(Actor &actor) { delivery_.animationFinish(targetOf(actor), actor.animationName); }
 
 void ActorBehaviour::pathFinish(Actor &actor) {
     const MotionPath *path = actor.paths.x ? actor.paths.x.get() : actor.paths.y.get();

@@ -5,8 +5,8 @@
 #include "actors/actor_behaviour.h"
 #include "actors/actor_input.h"
 #include "actors/actor_model.h"
-#include "data/resource_archive.h"
 #include "actors/timer_scheduler.h"
+#include "data/resource_archive.h"
 #include "game/game_services.h"
 #include "render/canvas_resource.h"
 #include "render/image_tree.h"
@@ -54,7 +54,8 @@ void ActorModel::detachChildren(Actor &actor) {
     if (actor.node) {
         for (const auto &child : actor.node->children()) {
             Actor *owner = child->owner();
-            if (owner && owner != &actor && std::find(children.begin(), children.end(), owner->serial) == children.end())
+            if (owner && owner != &actor &&
+                std::find(children.begin(), children.end(), owner->serial) == children.end())
                 children.push_back(owner->serial);
         }
     }

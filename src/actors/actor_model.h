@@ -15,8 +15,8 @@
 #include "actors/collision_pass.h"
 #include "actors/path_table.h"
 #include "game/actor_system.h"
-#include "render/rect.h"
 #include "game/script_variable_exchange.h"
+#include "render/rect.h"
 
 namespace tessary {
 

@@ -46,8 +46,10 @@ void performAction(const ActionRecord &a, ActorOperations &op) {
         break;
     case ActionKind::changeZDepth: op.changeZDepth(target, a.u32(f::zDepth) / kDepthScale); break;
     case ActionKind::eventEnable:
-        if (a.u8(f::byteParameter) != 0) op.eventEnable(target, a.i32(f::eventBitValue));
-        else op.eventDisable(target, a.i32(f::eventBitValue));
+        if (a.u8(f::byteParameter) != 0)
+            op.eventEnable(target, a.i32(f::eventBitValue));
+        else
+            op.eventDisable(target, a.i32(f::eventBitValue));
         break;
     case ActionKind::toAnteriorPosition: op.toAnteriorPosition(target); break;
     case ActionKind::moveTo: op.moveTo(target, a.f64(f::moveX), a.f64(f::moveY), a.f64(f::moveVelocity)); break;
@@ -55,8 +57,9 @@ void performAction(const ActionRecord &a, ActorOperations &op) {
         if (op.eventActorCloneName() == a.text(f::senderFilter)) op.sendActivationEvent(target);
         break;
     case ActionKind::physicalResponse:
-        op.physicalResponse(a.i32(f::moveType), a.i32(f::massType), a.f64(f::massEventActor), a.f64(f::massCollideActor),
-                            a.f64(f::eventVelocityMultiplier), a.f64(f::collideVelocityMultiplier));
+        op.physicalResponse(a.i32(f::moveType), a.i32(f::massType), a.f64(f::massEventActor),
+                            a.f64(f::massCollideActor), a.f64(f::eventVelocityMultiplier),
+                            a.f64(f::collideVelocityMultiplier));
         break;
     default: break;  // the kinds that do nothing, and numbers that are no kind
     }

@@ -30,7 +30,8 @@ int32_t ActorModel::drawnPixel(double v) {
     if (v <= -kLimit) return -TreeNode::kMaxCoordinate;
     int64_t fixed = int64_t(std::trunc(v * TreeNode::kFixedOne + 0.5)) + 64;
     // Floor division: values below zero round towards minus infinity.
-    int64_t pixel = fixed >= 0 ? fixed / TreeNode::kFixedOne : -((-fixed + TreeNode::kFixedOne - 1) / TreeNode::kFixedOne);
+    int64_t pixel =
+        fixed >= 0 ? fixed / TreeNode::kFixedOne : -((-fixed + TreeNode::kFixedOne - 1) / TreeNode::kFixedOne);
     return int32_t(pixel);
 }
 

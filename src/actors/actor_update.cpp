@@ -166,10 +166,14 @@ void ActorModel::startMoveTo(Actor &a, double tx, double ty, double velocity) {
     double speed = std::fabs(sound(velocity));
     double d = std::atan2(-(ty - v.y), tx - v.x) * 180.0 / M_PI;
     if (d < 0) d += 360.0;
-    if (d == 0) v.xvelocity = speed, v.yvelocity = 0;
-    else if (d == 90) v.xvelocity = 0, v.yvelocity = -speed;
-    else if (d == 180) v.xvelocity = -speed, v.yvelocity = 0;
-    else if (d == 270) v.xvelocity = 0, v.yvelocity = speed;
+    if (d == 0)
+        v.xvelocity = speed, v.yvelocity = 0;
+    else if (d == 90)
+        v.xvelocity = 0, v.yvelocity = -speed;
+    else if (d == 180)
+        v.xvelocity = -speed, v.yvelocity = 0;
+    else if (d == 270)
+        v.xvelocity = 0, v.yvelocity = speed;
     else {
         double r = d * M_PI / 180.0;
         v.xvelocity = std::cos(r) * speed;
@@ -197,8 +201,10 @@ void ActorModel::stepAnimationOfFrame(Actor &a) {
     bool finished = stepAnimation(a);
     if (a.framesToAnimate > 0) --a.framesToAnimate;
     if (!finished) return;
-    if (animationFinish_) animationFinish_(a);
-    else if (services_->gameMode()) behaviour_->animationFinish(a);
+    if (animationFinish_)
+        animationFinish_(a);
+    else if (services_->gameMode())
+        behaviour_->animationFinish(a);
 }
 
 }  // namespace tessary

@@ -37,8 +37,10 @@ void ActorModel::addAnimation(Actor &actor, const AnimationDefinition &d, bool r
         } else if (replace && action) {
             describe(*action, d);
         }
-        if (!action) describe(sprite->addAction(std::make_unique<SpriteAction>(d.name, unusedActionId(*sprite))), d);
-        else if (action->animationText.empty()) describe(*action, d);
+        if (!action)
+            describe(sprite->addAction(std::make_unique<SpriteAction>(d.name, unusedActionId(*sprite))), d);
+        else if (action->animationText.empty())
+            describe(*action, d);
     }
     if (actor.animations) {
         AnimationEntry entry;

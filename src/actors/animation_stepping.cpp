@@ -35,8 +35,10 @@ bool ActorModel::stepSequence(Actor &actor, AnimationSequence &s) {
         s.position = (s.position + 1) % count;
     } else {
         if (s.position == -1) s.position = count;
-        if (s.position == 1) finished = true;
-        else if (s.position == 0) s.position = count;
+        if (s.position == 1)
+            finished = true;
+        else if (s.position == 0)
+            s.position = count;
         --s.position;
     }
     actor.vars().animpos = sprite->frameIndex();

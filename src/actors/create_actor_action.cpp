@@ -37,11 +37,16 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
 
     ActorSerial eventActor = executor_.eventActor();
     Actor *parent = nullptr;
-    if (parentName == "Event Actor") parent = model_.actor(eventActor);
-    else if (parentName == "Collide Actor") parent = model_.actor(executor_.collideActor());
-    else if (parentName == "Parent Actor") parent = model->parent == axis() ? nullptr : model_.actor(model->parent);
-    else if (parentName == "Creator Actor") parent = model_.actor(model->creator);
-    else if (parentName != "no parent") parent = model_.actor(model_.services().findActor(parentName, true, false, true));
+    if (parentName == "Event Actor")
+        parent = model_.actor(eventActor);
+    else if (parentName == "Collide Actor")
+        parent = model_.actor(executor_.collideActor());
+    else if (parentName == "Parent Actor")
+        parent = model->parent == axis() ? nullptr : model_.actor(model->parent);
+    else if (parentName == "Creator Actor")
+        parent = model_.actor(model->creator);
+    else if (parentName != "no parent")
+        parent = model_.actor(model_.services().findActor(parentName, true, false, true));
 
     Actor *made = model;
     if (!useTemplate) {
@@ -56,7 +61,8 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
 
     RtString chosen = hasAnimation ? animation : RtString("text");
     if (AnimationEntry *entry = made->animations ? made->animations->find(chosen) : nullptr) {
-        if (!entry->isSequence) model_.addAnimation(*made, entry->plain, false);
+        if (!entry->isSequence)
+            model_.addAnimation(*made, entry->plain, false);
         else if (AnimationEntry *source = made->animations->find(entry->sequence.sourceAnimation))
             model_.addAnimation(*made, source->plain, false);
         model_.selectAnimation(*made, chosen, false);

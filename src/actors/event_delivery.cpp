@@ -11,8 +11,10 @@ bool EventDelivery::run(ActorEventSet &set, std::initializer_list<const ActionLi
                         ActorSerial collideActor, const Skip &skip) {
     if (depth_ >= kMaxEventNesting) {
         if (!refusedReported_)
-            std::fprintf(stderr, "Events nested more than %d deep (actions raising each other's events): "
-                                 "the innermost events are not delivered\n", kMaxEventNesting);
+            std::fprintf(stderr,
+                         "Events nested more than %d deep (actions raising each other's events): "
+                         "the innermost events are not delivered\n",
+                         kMaxEventNesting);
         refusedReported_ = true;
         return false;
     }
@@ -51,8 +53,10 @@ void EventDelivery::pathFinish(const EventTarget &target, const RtString &path) 
     // "Any Path" itself is one list, not two.
     const ActionList &specific = set.actionsFor(EventKind::pathFinish, path);
     const ActionList &any = set.actionsFor(EventKind::pathFinish, RtString(kAnyPath));
-    if (&specific == &any) run(set, {&any}, target.actor, kNoActor);
-    else run(set, {&specific, &any}, target.actor, kNoActor);
+    if (&specific == &any)
+        run(set, {&any}, target.actor, kNoActor);
+    else
+        run(set, {&specific, &any}, target.actor, kNoActor);
 }
 
 uint32_t EventDelivery::timer(const EventTarget &target, uint32_t serviceId) {
@@ -72,8 +76,10 @@ void EventDelivery::keyDown(const EventTarget &target, int32_t key, bool repeat)
     Skip onlyOnPress = [repeat](const ActionRecord &a) { return repeat && a.keyRepeatOff(); };
     const ActionList &specific = set.keyActions(EventKind::keyDown, key);
     const ActionList &any = set.keyActions(EventKind::keyDown, kAnyKey);
-    if (key == kAnyKey) run(set, {&any}, target.actor, kNoActor, onlyOnPress);
-    else run(set, {&specific, &any}, target.actor, kNoActor, onlyOnPress);
+    if (key == kAnyKey)
+        run(set, {&any}, target.actor, kNoActor, onlyOnPress);
+    else
+        run(set, {&specific, &any}, target.actor, kNoActor, onlyOnPress);
 }
 
 void EventDelivery::keyUp(const EventTarget &target, int32_t key) {
@@ -81,8 +87,10 @@ void EventDelivery::keyUp(const EventTarget &target, int32_t key) {
     ActorEventSet &set = *target.set;
     const ActionList &specific = set.keyActions(EventKind::keyUp, key);
     const ActionList &any = set.keyActions(EventKind::keyUp, kAnyKey);
-    if (key == kAnyKey) run(set, {&any}, target.actor, kNoActor);
-    else run(set, {&specific, &any}, target.actor, kNoActor);
+    if (key == kAnyKey)
+        run(set, {&any}, target.actor, kNoActor);
+    else
+        run(set, {&specific, &any}, target.actor, kNoActor);
 }
 
 bool EventDelivery::mouseDown(const EventTarget &target, uint8_t button) {
@@ -105,7 +113,8 @@ void EventDelivery::activation(const EventTarget &target, const RtString &sender
     if (!enabled(target, event_bit::activation)) return;
     ActorEventSet &set = *target.set;
     run(set,
-        {&set.actionsFor(EventKind::activation, senderClone), &set.actionsFor(EventKind::activation, RtString(kAnyActor))},
+        {&set.actionsFor(EventKind::activation, senderClone),
+         &set.actionsFor(EventKind::activation, RtString(kAnyActor))},
         target.actor, kNoActor);
     // A sender counts once however often it sends before the others have.
     if (std::find(senders.names.begin(), senders.names.end(), senderClone) == senders.names.end())
@@ -123,8 +132,8 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
     const ActionList &any =
         set.hasAnyActorCollision() ? set.actionsFor(EventKind::collisionFinish, RtString(kAnyActor)) : none;
     run(set,
-        {&set.actionsFor(EventKind::collisionFinish, otherName), &set.actionsFor(EventKind::collisionFinish, otherClone),
-         &any},
+        {&set.actionsFor(EventKind::collisionFinish, otherName),
+         &set.actionsFor(EventKind::collisionFinish, otherClone), &any},
         target.actor, other);
 }
 

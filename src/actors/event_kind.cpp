@@ -36,7 +36,7 @@ const EventInfo *infoOf(int32_t number) {
     return nullptr;
 }
 
-constexpr const char *kSides[] = {"Any Side",  "Top Side",           "Bottom Side",          "Left Side",
+constexpr const char *kSides[] = {"Any Side",   "Top Side",           "Bottom Side",       "Left Side",
                                   "Right Side", "Top or Bottom Side", "Left or Right Side"};
 constexpr const char *kButtons[] = {"Left", "Middle", "Right"};
 

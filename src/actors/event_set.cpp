@@ -10,14 +10,18 @@ namespace {
 const ActionList kNoActions;
 
 void appendTo(KeyedTable<RtString, ActionList> &table, const RtString &name, ActionRecord *action) {
-    if (ActionList *list = table.find(name)) list->push_back(action);
-    else table.insert(name, ActionList{action});
+    if (ActionList *list = table.find(name))
+        list->push_back(action);
+    else
+        table.insert(name, ActionList{action});
 }
 
 template <typename Key>
 void appendTo(KeyedTable<Key, ActionList> &table, Key key, ActionRecord *action) {
-    if (ActionList *list = table.find(key)) list->push_back(action);
-    else table.insert(key, ActionList{action});
+    if (ActionList *list = table.find(key))
+        list->push_back(action);
+    else
+        table.insert(key, ActionList{action});
 }
 
 }  // namespace
@@ -119,15 +123,17 @@ const ActionList &ActorEventSet::actionsFor(EventKind kind, const RtString &name
 }
 
 const ActionList &ActorEventSet::keyActions(EventKind kind, int32_t key) const {
-    const KeyedTable<int32_t, ActionList> *table =
-        kind == EventKind::keyDown ? &keyDown_ : kind == EventKind::keyUp ? &keyUp_ : nullptr;
+    const KeyedTable<int32_t, ActionList> *table = kind == EventKind::keyDown ? &keyDown_
+                                                   : kind == EventKind::keyUp ? &keyUp_
+                                                                              : nullptr;
     const ActionList *list = table ? table->find(key) : nullptr;
     return list ? *list : kNoActions;
 }
 
 const ActionList &ActorEventSet::buttonActions(EventKind kind, uint8_t button) const {
-    const KeyedTable<uint8_t, ActionList> *table =
-        kind == EventKind::mouseDown ? &mouseDown_ : kind == EventKind::mouseUp ? &mouseUp_ : nullptr;
+    const KeyedTable<uint8_t, ActionList> *table = kind == EventKind::mouseDown ? &mouseDown_
+                                                   : kind == EventKind::mouseUp ? &mouseUp_
+                                                                                : nullptr;
     const ActionList *list = table ? table->find(button) : nullptr;
     return list ? *list : kNoActions;
 }

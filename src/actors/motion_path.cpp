@@ -8,7 +8,10 @@ namespace tessary {
 
 MotionPath::MotionPath(RtString name, uint16_t frameCount, std::vector<PathKey> keys, uint16_t dimension,
                        PathStoredSettings settings)
-    : name_(std::move(name)), frameCount_(frameCount), dimension_(dimension), keys_(std::move(keys)),
+    : name_(std::move(name)),
+      frameCount_(frameCount),
+      dimension_(dimension),
+      keys_(std::move(keys)),
       settings_(settings) {}
 
 PathPoint MotionPath::pointAt(int32_t index) const {

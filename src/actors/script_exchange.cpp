@@ -58,12 +58,15 @@ void ActorModel::prepareForScript(ActorSerial serial, int needs) {
     v.yprevious = a->anteriorY;
     if (needs & kNeedsPolar) {
         double vx = v.xvelocity, vy = v.yvelocity;
-        if (vx == 0 && vy == 0) v.angle = 0;
+        if (vx == 0 && vy == 0)
+            v.angle = 0;
         else if (vx != 0 && vy != 0) {
             v.angle = degrees(std::atan2(-vy, vx));
             if (v.angle < 0) v.angle += 360;
-        } else if (vy != 0) v.angle = vy <= 0 ? 90 : 270;
-        else v.angle = vx < 0 ? 180 : 0;
+        } else if (vy != 0)
+            v.angle = vy <= 0 ? 90 : 270;
+        else
+            v.angle = vx < 0 ? 180 : 0;
         v.diretional_velocity = std::sqrt(vx * vx + vy * vy);
     }
     const ScriptActorRecord &shadow = *a->shadowVariables.record;
@@ -83,8 +86,7 @@ void ActorModel::applyScriptChanges(ActorSerial serial, int needs) {
     if (a->syntheticVelocityX && !changed(v.xvelocity, s.xvelocity)) v.xvelocity = 0;
     if (a->syntheticVelocityY && !changed(v.yvelocity, s.yvelocity)) v.yvelocity = 0;
     a->syntheticVelocityX = a->syntheticVelocityY = 0;
-    if ((needs & kNeedsPolar) &&
-        (changed(v.diretional_velocity, s.diretional_velocity) || changed(v.angle, s.angle))) {
+    if ((needs & kNeedsPolar) && (changed(v.diretional_velocity, s.diretional_velocity) || changed(v.angle, s.angle))) {
         double speed = finiteOrZero(v.diretional_velocity), angle = finiteOrZero(v.angle);
         v.xvelocity = std::cos(radians(angle)) * speed;
         v.yvelocity = -std::sin(radians(angle)) * speed;

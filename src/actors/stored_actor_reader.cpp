@@ -91,8 +91,12 @@ void ActorModel::applyStoredAnimations(Actor &a, const StoredActorRecord &record
             addSequence(a, sequence);
             continue;
         }
-        AnimationDefinition d{stored.name,  stored.imageFile, stored.framesAcross,
-                              stored.framesDown, stored.gridA, stored.gridB,
+        AnimationDefinition d{stored.name,
+                              stored.imageFile,
+                              stored.framesAcross,
+                              stored.framesDown,
+                              stored.gridA,
+                              stored.gridB,
                               stored.frameRate ? stored.frameRate : defaultRate};
         addAnimation(a, d, false);
     }

@@ -25,7 +25,8 @@ std::vector<ActorSerial> resolveTarget(const RtString &name, const EventActors &
     auto allowed = [&](ActorSerial actor) { return rules.viewAllowed || actor != world.view(); };
 
     ActorSerial marked = markedActor(name, current, world, rules);
-    if (marked != kNoActor && registry.isLive(marked)) return allowed(marked) ? std::vector{marked} : std::vector<ActorSerial>{};
+    if (marked != kNoActor && registry.isLive(marked))
+        return allowed(marked) ? std::vector{marked} : std::vector<ActorSerial>{};
 
     std::vector<ActorSerial> found;
     if (const std::vector<ActorSerial> *named = registry.actorsNamed(name); named && !named->empty()) {

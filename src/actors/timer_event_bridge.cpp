@@ -6,7 +6,10 @@ namespace tessary {
 
 TimerEventBridge::TimerEventBridge(EventDelivery &delivery, const ActorRegistry &registry, TargetOf targetOf,
                                    Accepts accepts, Rate rate)
-    : delivery_(delivery), registry_(registry), targetOf_(std::move(targetOf)), accepts_(std::move(accepts)),
+    : delivery_(delivery),
+      registry_(registry),
+      targetOf_(std::move(targetOf)),
+      accepts_(std::move(accepts)),
       rate_(std::move(rate)) {}
 
 uint32_t TimerEventBridge::deliverTimer(ActorSerial actor, uint32_t serviceId) {

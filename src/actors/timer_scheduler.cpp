@@ -44,8 +44,8 @@ uint32_t TimerScheduler::nextInterval(const ActorTimer &timer) const {
     return atLeastOneMs(randomBetween(events_->randomNumber(), timer.minInterval, timer.maxInterval));
 }
 
-uint32_t TimerScheduler::createTimer(ActorSerial actor, ActorEventSet &set, const RtString &name,
-                                     int32_t milliseconds, const TimerDefinition &definition) {
+uint32_t TimerScheduler::createTimer(ActorSerial actor, ActorEventSet &set, const RtString &name, int32_t milliseconds,
+                                     const TimerDefinition &definition) {
     RtString key = timerKey(name, actor);
     if (set.timerKeys.contains(key)) return 0;
     ActorTimer timer;
@@ -85,7 +85,8 @@ void TimerScheduler::removeTimer(uint32_t serviceId, ActorEventSet *set) {
     if (set) {
         // The key may name a newer timer of the same name by now; that one stays.
         RtString key = timerKey(found->second.name, found->second.actor);
-        if (const uint32_t *mapped = set->timerKeys.find(key); mapped && *mapped == serviceId) set->timerKeys.erase(key);
+        if (const uint32_t *mapped = set->timerKeys.find(key); mapped && *mapped == serviceId)
+            set->timerKeys.erase(key);
         set->timerIds.erase(serviceId);
     }
     live_.erase(found);
@@ -116,8 +117,10 @@ uint32_t TimerScheduler::expire(uint32_t serviceId) {
         ActorTimer &timer = found->second;
         bool ended = recorded == 0;
         if (timer.remaining != kTimerRepeatForever) {
-            if (timer.remaining > 1) --timer.remaining;
-            else ended = true;
+            if (timer.remaining > 1)
+                --timer.remaining;
+            else
+                ended = true;
         }
         if (ended) {
             deleteTimer(serviceId);
@@ -145,8 +148,10 @@ void TimerScheduler::runDue() {
         uint32_t next = expire(id);
         found = live_.find(id);
         if (found == live_.end()) continue;
-        if (next == 0) deleteTimer(id);
-        else found->second.dueAt = now + next;
+        if (next == 0)
+            deleteTimer(id);
+        else
+            found->second.dueAt = now + next;
     }
 }
 

@@ -8,7 +8,9 @@ namespace tessary {
 
 namespace {
 
-void append(std::vector<uint8_t> &out, std::span<const uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(std::vector<uint8_t> &out, std::span<const uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 void putU32(std::vector<uint8_t> &out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
@@ -23,9 +25,10 @@ std::vector<uint8_t> nameBytes(const RtString &name, const StoredStringState &st
 // Kind, stored size, raw size, then the stored payload.
 std::vector<uint8_t> entryRecord(const ArchiveEntrySpec &entry) {
     std::vector<uint8_t> stored;
-    bool compressed = entry.compress && compressBlock(entry.method, entry.payload, stored) &&
-                      stored.size() < entry.payload.size();
-    std::span<const uint8_t> data = compressed ? std::span<const uint8_t>(stored) : std::span<const uint8_t>(entry.payload);
+    bool compressed =
+        entry.compress && compressBlock(entry.method, entry.payload, stored) && stored.size() < entry.payload.size();
+    std::span<const uint8_t> data =
+        compressed ? std::span<const uint8_t>(stored) : std::span<const uint8_t>(entry.payload);
     std::vector<uint8_t> record;
     putU32(record, entry.kind);
     putU32(record, uint32_t(data.size()));
@@ -36,7 +39,8 @@ std::vector<uint8_t> entryRecord(const ArchiveEntrySpec &entry) {
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(RtString version, std::string magic) : version_(std::move(version)), magic_(std::move(magic)) {}
+ArchiveWriter::ArchiveWriter(RtString version, std::string magic)
+    : version_(std::move(version)), magic_(std::move(magic)) {}
 
 StoredStringState ArchiveWriter::nameState() const {
     ArchiveVersionRule rule = archiveVersionRule(version_);

@@ -19,8 +19,7 @@ int32_t visibleWidth(const RgbaImage &image) {
 
 RgbaImage crop(const RgbaImage &image, int32_t x0, int32_t y0, int32_t width, int32_t height) {
     RgbaImage out(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        std::copy_n(image.at(x0, y0 + y), size_t(width) * 4, out.at(0, y));
+    for (int32_t y = 0; y < height; ++y) std::copy_n(image.at(x0, y0 + y), size_t(width) * 4, out.at(0, y));
     return out;
 }
 
@@ -67,7 +66,8 @@ bool glyphsFromGrid(const RgbaImage &sheet, const FontGrid &grid, const std::vec
 std::vector<uint8_t> fontPayload(const FontSource &font, const SpriteEncodeOptions &options) {
     SpriteEncoder sprite(font.name, font.id);
     SpriteActionSource &action = sprite.addAction(RtString("NONE"), 0);
-    for (const FontGlyph &glyph : font.glyphs) sprite.addFrame(action, glyph.image, 0, 0, glyph.advance, font.lineHeight);
+    for (const FontGlyph &glyph : font.glyphs)
+        sprite.addFrame(action, glyph.image, 0, 0, glyph.advance, font.lineHeight);
     MemoryWriteStream stream;
     writeNameFor(stream.rw(), font.name, options.names);
     writeU32(stream.rw(), font.id);

@@ -13,8 +13,8 @@ namespace tessary {
 
 struct FontGlyph {
     uint16_t code = 0;
-    RgbaImage image;       // drawn with its top-left corner at the pen position
-    int32_t advance = 0;   // the pen moves this far after the glyph
+    RgbaImage image;      // drawn with its top-left corner at the pen position
+    int32_t advance = 0;  // the pen moves this far after the glyph
 };
 
 struct FontSource {

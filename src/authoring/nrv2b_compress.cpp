@@ -10,8 +10,8 @@ std::vector<uint8_t> compressNrv2b(std::span<const uint8_t> raw) {
     // Incompressible input may grow by an eighth plus a little.
     std::vector<uint8_t> out(raw.size() + raw.size() / 8 + 256);
     ucl_uint produced = ucl_uint(out.size());
-    int rc = ucl_nrv2b_99_compress(raw.data(), ucl_uint(raw.size()), out.data(), &produced, nullptr, 10, nullptr,
-                                   nullptr);
+    int rc =
+        ucl_nrv2b_99_compress(raw.data(), ucl_uint(raw.size()), out.data(), &produced, nullptr, 10, nullptr, nullptr);
     if (rc != UCL_E_OK) return {};
     out.resize(produced);
     return out;

@@ -109,7 +109,8 @@ std::vector<uint8_t> encodePixelBlock(const RgbaImage &image, const SpriteEncode
 
 void writeSpriteFrame(SDL_RWops *out, const SpriteFrameSource &frame, const SpriteEncodeOptions &options) {
     writeU8(out, options.deferred ? SpriteFrame::kFlagDeferred : 0);
-    const int32_t fields[] = {-frame.hotX, -frame.hotY, frame.image.width, frame.image.height, frame.stepX, frame.stepY};
+    const int32_t fields[] = {-frame.hotX,        -frame.hotY, frame.image.width,
+                              frame.image.height, frame.stepX, frame.stepY};
     for (int32_t v : fields) writeU32(out, uint32_t(v));
     std::vector<uint8_t> block = encodePixelBlock(frame.image, options);
     std::vector<uint8_t> packed;

@@ -19,7 +19,8 @@ bool readTrailerBytes(SDL_RWops *stream, uint8_t (&bytes)[kTrailerSize], int64_t
     if (end < int(kTrailerSize)) return false;
     streamSize = end;
     return SDL_RWseek(stream, end - int(kTrailerSize), RW_SEEK_SET) >= 0 &&
-           SDL_RWread(stream, bytes, 1, int(kTrailerSize)) == int(kTrailerSize) && std::memcmp(bytes + 12, "TSYX", 4) == 0;
+           SDL_RWread(stream, bytes, 1, int(kTrailerSize)) == int(kTrailerSize) &&
+           std::memcmp(bytes + 12, "TSYX", 4) == 0;
 }
 
 void setWindowIcon(ResourceArchive &archive) {

@@ -81,7 +81,8 @@ bool decompressBlockUpTo(DecompressMethod method, const uint8_t *source, uint32_
         PaddedSource padded(source, sourceSize);
         if (!ready || !padded.data()) return false;
         ucl_uint out = capacity;
-        if (ucl_nrv2b_decompress_safe_8(padded.data(), sourceSize, destination, &out, nullptr) != UCL_E_OK) return false;
+        if (ucl_nrv2b_decompress_safe_8(padded.data(), sourceSize, destination, &out, nullptr) != UCL_E_OK)
+            return false;
         produced = uint32_t(out);
         return true;
     }
@@ -118,8 +119,8 @@ bool decompressBlockWith(DecompressMethod method, const uint8_t *source, uint32_
 
 bool decompressBlock(const uint8_t *source, uint32_t sourceSize, uint8_t *destination, uint32_t rawSize,
                      bool useFormatRule) {
-    DecompressMethod method = useFormatRule ? decompressMethodForVersion(storedStringState().gameFormatVersion)
-                                            : DecompressMethod::Nrv2b;
+    DecompressMethod method =
+        useFormatRule ? decompressMethodForVersion(storedStringState().gameFormatVersion) : DecompressMethod::Nrv2b;
     return decompressBlockWith(method, source, sourceSize, destination, rawSize);
 }
 

@@ -35,7 +35,8 @@ std::unique_lock<std::recursive_mutex> lockContainerStream() { return std::uniqu
 const EmbeddedFileEntry *EmbeddedFileTable::find(const char *path) const {
     if (!path) return nullptr;
     std::string_view name(path);
-    const size_t *slot = name.find('/') == std::string_view::npos ? byName_.find(name) : byName_.find(backslashed(name));
+    const size_t *slot =
+        name.find('/') == std::string_view::npos ? byName_.find(name) : byName_.find(backslashed(name));
     return slot ? &entries_[*slot] : nullptr;
 }
 

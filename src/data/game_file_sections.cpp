@@ -29,7 +29,8 @@ void publishGameFormatVersion(uint32_t version) {
 bool readIndexSection(GuardedReadStream &in, uint32_t baseOffset, std::vector<GameFileIndexEntry> &entries) {
     entries.clear();
     uint32_t count = readU32(in.rw());
-    if (in.failed() || !in.countFits(count, minNameBytes() + 4, "Game file index count larger than the file")) return false;
+    if (in.failed() || !in.countFits(count, minNameBytes() + 4, "Game file index count larger than the file"))
+        return false;
     for (uint32_t i = 0; i < count; ++i) {
         GameFileIndexEntry entry;
         entry.name = readName(in.rw());
@@ -81,7 +82,8 @@ bool readRegionSection(GuardedReadStream &in, std::vector<RegionRecord> &regions
         region.height = readI32(in);
         region.current = readU8(in.rw()) != 0;
         uint32_t keys = readU32(in.rw());
-        if (in.failed() || !in.countFits(keys, minNameBytes(), "Region member count larger than the file")) return false;
+        if (in.failed() || !in.countFits(keys, minNameBytes(), "Region member count larger than the file"))
+            return false;
         for (uint32_t k = 0; k < keys && !in.failed(); ++k) region.memberKeys.push_back(readName(in.rw()));
         if (in.failed()) return false;
         regions.push_back(std::move(region));

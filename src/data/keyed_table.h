@@ -43,7 +43,7 @@ inline uint64_t lookupHash(std::string_view key) {
 }
 
 template <typename K>
-    requires std::is_integral_v<K> || std::is_pointer_v<K>
+requires std::is_integral_v<K> || std::is_pointer_v<K>
 inline uint32_t keyHash(K key) {
     if constexpr (std::is_pointer_v<K>)
         return uint32_t(reinterpret_cast<uintptr_t>(key));
@@ -51,7 +51,7 @@ inline uint32_t keyHash(K key) {
         return uint32_t(key);
 }
 template <typename K>
-    requires std::is_integral_v<K> || std::is_pointer_v<K>
+requires std::is_integral_v<K> || std::is_pointer_v<K>
 inline bool keyEquals(K a, K b) { return a == b; }
 }  // namespace keyed_detail
 
@@ -108,25 +108,17 @@ public:
     bool contains(const Key &key) const { return find(key) != nullptr; }
 
     // Lookup by plain text in a string-keyed table, without building a key (no allocation).
-    Value *find(std::string_view text)
-        requires std::is_same_v<Key, RtString>
-    {
+    Value *find(std::string_view text) requires std::is_same_v<Key, RtString> {
         Node *n = findNode(text);
         return n ? &n->value : nullptr;
     }
-    const Value *find(std::string_view text) const
-        requires std::is_same_v<Key, RtString>
-    {
+    const Value *find(std::string_view text) const requires std::is_same_v<Key, RtString> {
         return const_cast<KeyedTable *>(this)->find(text);
     }
-    Value *find(const char *text)
-        requires std::is_same_v<Key, RtString>
-    {
+    Value *find(const char *text) requires std::is_same_v<Key, RtString> {
         return find(std::string_view(text ? text : ""));
     }
-    bool contains(const char *text) const
-        requires std::is_same_v<Key, RtString>
-    {
+    bool contains(const char *text) const requires std::is_same_v<Key, RtString> {
         return const_cast<KeyedTable *>(this)->find(text) != nullptr;
     }
 
@@ -179,7 +171,8 @@ public:
     }
     template <typename F>
     void forEach(F &&visit) const {
-        const_cast<KeyedTable *>(this)->forEach([&](const Key &k, Value &v) { visit(k, static_cast<const Value &>(v)); });
+        const_cast<KeyedTable *>(this)->forEach(
+            [&](const Key &k, Value &v) { visit(k, static_cast<const Value &>(v)); });
     }
 
     // A copy of the keys in iteration order: the safe way to walk a table that the walk may change.

@@ -81,7 +81,8 @@ LoadResult ResourceArchive::loadArchive(RWopsPtr &stream) {
     char magic[4] = {};
     if (SDL_RWread(rw, magic, 1, 4) != 4) return LoadResult::failure("Archive shorter than its magic");
     bool indexed = std::memcmp(magic, "TSYI", 4) == 0;
-    if (!indexed && std::memcmp(magic, "ZERA", 4) != 0) return LoadResult::failure("Not a resource archive (bad magic)");
+    if (!indexed && std::memcmp(magic, "ZERA", 4) != 0)
+        return LoadResult::failure("Not a resource archive (bad magic)");
     magic_.assign(magic, 4);
 
     StoredStringState &state = storedStringState();

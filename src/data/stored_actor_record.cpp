@@ -39,8 +39,10 @@ bool readAnimation(GuardedReadStream &in, uint32_t version, StoredAnimation &a) 
     a.gridB = readU16(rw);
     a.ignoredA = readU16(rw);
     a.ignoredB = readU16(rw);
-    if (version >= af::kAnimationRates) a.frameRate = readU16(rw);
-    else a.frameRate = version >= af::kSequenceFlag ? af::kOldPlainFrameRate : 0;
+    if (version >= af::kAnimationRates)
+        a.frameRate = readU16(rw);
+    else
+        a.frameRate = version >= af::kSequenceFlag ? af::kOldPlainFrameRate : 0;
     return ok(in);
 }
 

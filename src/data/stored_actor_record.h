@@ -13,11 +13,11 @@
 namespace tessary {
 
 namespace actor_format {
-constexpr uint32_t kSequenceFlag = 3;      // a byte per animation says whether it is a sequence
+constexpr uint32_t kSequenceFlag = 3;  // a byte per animation says whether it is a sequence
 constexpr uint32_t kTileMode = 6;
 constexpr uint32_t kCloneIndex = 7;
-constexpr uint32_t kAnimationRates = 8;    // stored frame rates; older plain animations play at 30
-constexpr uint32_t kLastOldDepth = 8;      // a depth of 5000 up to here means "next depth"
+constexpr uint32_t kAnimationRates = 8;  // stored frame rates; older plain animations play at 30
+constexpr uint32_t kLastOldDepth = 8;    // a depth of 5000 up to here means "next depth"
 constexpr uint32_t kSendersExpected = 10;
 constexpr uint32_t kKindAndSize = 14;
 constexpr uint32_t kCanvasPixels = 22;

@@ -186,7 +186,9 @@ struct MemoryWriteStreamOps {
 
     static int seek(SDL_RWops *rw, int offset, int whence) {
         MemoryWriteStream *s = self(rw);
-        int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? int64_t(s->position_) : int64_t(s->bytes_.size());
+        int64_t base = whence == RW_SEEK_SET   ? 0
+                       : whence == RW_SEEK_CUR ? int64_t(s->position_)
+                                               : int64_t(s->bytes_.size());
         int64_t target = std::max<int64_t>(0, base + offset);
         s->position_ = size_t(target);
         return int(target);

@@ -10,8 +10,12 @@ constexpr uint32_t kLoadLimit = 60;
 }  // namespace
 
 ActorRegistry::ActorRegistry()
-    : live_(kTableSize, kLoadLimit), named_(kTableSize, kLoadLimit), started_(kTableSize, kLoadLimit),
-      loaded_(kTableSize, kLoadLimit), processed_(kTableSize, kLoadLimit), collisionSet_(kTableSize, kLoadLimit) {}
+    : live_(kTableSize, kLoadLimit),
+      named_(kTableSize, kLoadLimit),
+      started_(kTableSize, kLoadLimit),
+      loaded_(kTableSize, kLoadLimit),
+      processed_(kTableSize, kLoadLimit),
+      collisionSet_(kTableSize, kLoadLimit) {}
 
 bool ActorRegistry::isReservedName(const RtString &name) {
     return name == "Event Actor" || name == "Parent Actor" || name == "Creator Actor" || name == "Collide Actor" ||
@@ -54,7 +58,9 @@ const RtString *ActorRegistry::nameOf(ActorSerial serial) const {
 
 std::vector<ActorSerial> ActorRegistry::allActors() const {
     std::vector<ActorSerial> out;
-    named_.forEach([&](const RtString &, const std::vector<ActorSerial> &list) { out.insert(out.end(), list.begin(), list.end()); });
+    named_.forEach([&](const RtString &, const std::vector<ActorSerial> &list) {
+        out.insert(out.end(), list.begin(), list.end());
+    });
     return out;
 }
 
@@ -107,7 +113,9 @@ bool ActorRegistry::isProcessed(ActorSerial serial) const {
 
 std::vector<ActorSerial> ActorRegistry::processedActors() const {
     std::vector<ActorSerial> out;
-    processed_.forEach([&](const RtString &, const std::vector<ActorSerial> &list) { out.insert(out.end(), list.begin(), list.end()); });
+    processed_.forEach([&](const RtString &, const std::vector<ActorSerial> &list) {
+        out.insert(out.end(), list.begin(), list.end());
+    });
     return out;
 }
 

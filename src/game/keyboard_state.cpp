@@ -13,19 +13,30 @@ namespace {
 constexpr int kTableSize = 64;
 constexpr int kLoadLimit = 60;
 
-const char *const kHandheldNames[kHandheldKeyCount] = {
-    "Pocket Up",   "Pocket Down",            "Pocket Left",            "Pocket Right",
-    "Pocket A",    "Pocket B",               "Pocket C",               "Pocket Start",
-    "Pocket Auxiliary Key 1", "Pocket Auxiliary Key 2", "Pocket Auxiliary Key 3", "Pocket Auxiliary Key 4",
-    "Pocket Auxiliary Key 5", "Pocket Auxiliary Key 6", "Pocket Auxiliary Key 7", "Pocket Auxiliary Key 8"};
+const char *const kHandheldNames[kHandheldKeyCount] = {"Pocket Up",
+                                                       "Pocket Down",
+                                                       "Pocket Left",
+                                                       "Pocket Right",
+                                                       "Pocket A",
+                                                       "Pocket B",
+                                                       "Pocket C",
+                                                       "Pocket Start",
+                                                       "Pocket Auxiliary Key 1",
+                                                       "Pocket Auxiliary Key 2",
+                                                       "Pocket Auxiliary Key 3",
+                                                       "Pocket Auxiliary Key 4",
+                                                       "Pocket Auxiliary Key 5",
+                                                       "Pocket Auxiliary Key 6",
+                                                       "Pocket Auxiliary Key 7",
+                                                       "Pocket Auxiliary Key 8"};
 
 // Handheld directions arrive as the arrow keys unless a game maps them otherwise.
 constexpr std::pair<uint32_t, uint32_t> kDefaultRemaps[] = {{400, 273}, {401, 274}, {402, 276}, {403, 275}};
 
 // The modifier keys as people abbreviate them.
 constexpr std::pair<std::string_view, int> kShortNames[] = {
-    {"lshift", SDLK_LSHIFT}, {"rshift", SDLK_RSHIFT}, {"lctrl", SDLK_LCTRL}, {"rctrl", SDLK_RCTRL},
-    {"lalt", SDLK_LALT},     {"ralt", SDLK_RALT},     {"lmeta", SDLK_LMETA}, {"rmeta", SDLK_RMETA},
+    {"lshift", SDLK_LSHIFT}, {"rshift", SDLK_RSHIFT}, {"lctrl", SDLK_LCTRL},  {"rctrl", SDLK_RCTRL},
+    {"lalt", SDLK_LALT},     {"ralt", SDLK_RALT},     {"lmeta", SDLK_LMETA},  {"rmeta", SDLK_RMETA},
     {"lsuper", SDLK_LSUPER}, {"rsuper", SDLK_RSUPER}, {"enter", SDLK_RETURN}, {"esc", SDLK_ESCAPE}};
 
 // Lower case, and without the separators people put between words.

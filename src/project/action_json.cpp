@@ -65,7 +65,8 @@ bool inRange(const Json &value, Limits limits) {
     return v >= limits.low && v <= limits.high;
 }
 
-bool store(const Json &value, const ActionFieldSpec &f, const std::string &where, ActionRecord &a, ProjectError &error) {
+bool store(const Json &value, const ActionFieldSpec &f, const std::string &where, ActionRecord &a,
+           ProjectError &error) {
     switch (f.type) {
     case ActionFieldType::text: {
         if (!value.is_string()) return error.set("game.json", where, "a text");
@@ -126,8 +127,8 @@ bool bytesOfHex(const std::string &hex, std::vector<uint8_t> &out) {
 }
 
 // Writes the named fields of `object` (the keys not in `skip`) into the record.
-bool storeFields(const Json &object, std::span<const ActionFieldSpec> fields, const std::string &where,
-                 ActionRecord &a, ProjectError &error) {
+bool storeFields(const Json &object, std::span<const ActionFieldSpec> fields, const std::string &where, ActionRecord &a,
+                 ProjectError &error) {
     for (const ActionFieldSpec &f : fields) {
         auto found = object.find(f.name);
         if (found != object.end() && !store(*found, f, where + "/" + f.name, a, error)) return false;
@@ -181,16 +182,19 @@ Json actionToJson(const ActionRecord &action) {
 bool actionFromJson(const Json &object, const std::string &where, ActionRecord &out, ProjectError &error) {
     out = ActionRecord{};
     const Json &kindValue = object["action"];
-    int64_t kind = kindValue.is_string() ? actionKindByName(kindValue.get<std::string>().c_str())
-                                         : kindValue.is_number_integer() ? kindValue.get<int64_t>() : -1;
+    int64_t kind = kindValue.is_string()           ? actionKindByName(kindValue.get<std::string>().c_str())
+                   : kindValue.is_number_integer() ? kindValue.get<int64_t>()
+                                                   : -1;
     if (kind < 0 || kind > 65535) return error.set("game.json", where + "/action", "an action kind name or number");
     out.setU16(action_field::kind, uint16_t(kind));
 
     const Json &on = object["on"];
     const Json &eventValue = on["event"];
-    int64_t event = eventValue.is_string() ? eventKindByName(eventValue.get<std::string>().c_str())
-                                           : eventValue.is_number_integer() ? eventValue.get<int64_t>() : -1;
-    if (eventValue.is_string() && event < 0) return error.set("game.json", where + "/on/event", "an event name or number");
+    int64_t event = eventValue.is_string()           ? eventKindByName(eventValue.get<std::string>().c_str())
+                    : eventValue.is_number_integer() ? eventValue.get<int64_t>()
+                                                     : -1;
+    if (eventValue.is_string() && event < 0)
+        return error.set("game.json", where + "/on/event", "an event name or number");
     if (!eventValue.is_string() && !inRange(eventValue, {INT32_MIN, INT32_MAX}))
         return error.set("game.json", where + "/on/event", "an event name or number");
     out.setI32(action_field::eventKind, int32_t(event));

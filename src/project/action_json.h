@@ -12,7 +12,6 @@ namespace tessary {
 
 Json actionToJson(const ActionRecord &action);
 // False with `error` set at `where` (the action's JSON path) for a kind, event or field it does not know.
-[[nodiscard]] bool actionFromJson(const Json &object, const std::string &where, ActionRecord &out,
-                                  ProjectError &error);
+[[nodiscard]] bool actionFromJson(const Json &object, const std::string &where, ActionRecord &out, ProjectError &error);
 
 }  // namespace tessary

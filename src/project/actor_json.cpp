@@ -49,7 +49,11 @@ Json tilesJson(const StoredTileSet &t) {
     for (const RtString &name : t.animationNames) names.push_back(text(name));
     Json tiles = Json::array();
     for (const StoredTile &tile : t.tiles)
-        tiles.push_back({{"key", tile.key}, {"animation", tile.animationIndex}, {"frame", tile.frame}, {"x", tile.x}, {"y", tile.y}});
+        tiles.push_back({{"key", tile.key},
+                         {"animation", tile.animationIndex},
+                         {"frame", tile.frame},
+                         {"x", tile.x},
+                         {"y", tile.y}});
     Json out = {{"name", text(t.name)}, {"animations", names}, {"tiles", tiles}};
     bool settings = false;
     for (uint32_t s : t.settings) settings = settings || s != 0;
@@ -73,7 +77,9 @@ StoredTileSet tilesFromJson(const Json &j) {
 }
 
 Json cursorJson(const StoredCursor &c) {
-    Json out = {{"image", text(c.image)}, {"framesAcross", c.framesAcross}, {"framesDown", c.framesDown},
+    Json out = {{"image", text(c.image)},
+                {"framesAcross", c.framesAcross},
+                {"framesDown", c.framesDown},
                 {"hotSpot", {c.hotX, c.hotY}}};
     if (c.set) out["set"] = c.set;
     if (c.ignored) out["extra"] = c.ignored;
@@ -123,7 +129,8 @@ Json actorToJson(const StoredActorRecord &r) {
     }
     if (r.pathXDirection != d.pathXDirection || r.pathYDirection != d.pathYDirection)
         out["pathDirections"] = {r.pathXDirection, r.pathYDirection};
-    if (!r.pathXName.empty() || !r.pathYName.empty()) out["paths"] = {{"x", text(r.pathXName)}, {"y", text(r.pathYName)}};
+    if (!r.pathXName.empty() || !r.pathYName.empty())
+        out["paths"] = {{"x", text(r.pathXName)}, {"y", text(r.pathYName)}};
     if (r.collisionEnabled != d.collisionEnabled) out["collision"] = r.collisionEnabled;
     if (r.animationForward != d.animationForward) out["animateForward"] = r.animationForward;
     if (r.createAtStartup != d.createAtStartup) out["createAtStartup"] = r.createAtStartup;
@@ -131,7 +138,8 @@ Json actorToJson(const StoredActorRecord &r) {
         r.cursor.set || r.cursor.ignored)
         out["cursor"] = cursorJson(r.cursor);
     if (r.text)
-        out["text"] = {{"text", text(r.text->text)}, {"font", text(r.text->fontName)},
+        out["text"] = {{"text", text(r.text->text)},
+                       {"font", text(r.text->fontName)},
                        {"fontParameters", {r.text->fontA, r.text->fontB}}};
     if (r.zDepth) out["depth"] = r.zDepth;
     if (r.opacity != d.opacity) out["opacity"] = r.opacity;

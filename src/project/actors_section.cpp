@@ -93,7 +93,8 @@ bool ActorsSection::pack(PackContext &context) const {
         if (!claimName(keys, keyOf(record), where + "/name", context.error)) return false;
         if (item.contains("canvas") && !packCanvas(context, item["canvas"], where + "/canvas", record)) return false;
         std::vector<uint8_t> bytes = writeStoredActorRecord(record, version, names);
-        if (bytes.empty()) return context.error.set("game.json", where + "/canvas", "canvas pixels that can be compressed");
+        if (bytes.empty())
+            return context.error.set("game.json", where + "/canvas", "canvas pixels that can be compressed");
         context.build.game.actors.push_back(GameFileRecord{rtText(keyOf(record)), std::move(bytes)});
     }
     return true;
@@ -109,7 +110,8 @@ bool ActorsSection::unpack(UnpackContext &context) const {
             Json canvas = Json::object();
             if (actor->canvas->flags) canvas["flags"] = actor->canvas->flags;
             if (!actor->canvas->pixels.empty()) {
-                std::string file = context.files.claim("canvases/" + fileNameFor(keyOf(*actor)) + ".png", "canvases", ".png");
+                std::string file =
+                    context.files.claim("canvases/" + fileNameFor(keyOf(*actor)) + ".png", "canvases", ".png");
                 context.files.put(file, encodePng(canvasPicture(*actor->canvas)));
                 canvas["file"] = file;
             }

@@ -34,7 +34,8 @@ bool timersDeclared(const Json &game, const Json &action, const std::string &whe
 }
 
 bool packSet(PackContext &context, const Json &set, const std::string &at, GameFileRecord &out) {
-    if (set.contains("file")) return context.folder.read(set["file"].get<std::string>(), at + "/file", out.bytes, context.error);
+    if (set.contains("file"))
+        return context.folder.read(set["file"].get<std::string>(), at + "/file", out.bytes, context.error);
     EventSetDescription description;
     description.name = out.name;
     description.skipWhenOutOfView = field<uint8_t>(set, "skipWhenOutOfView", 0);

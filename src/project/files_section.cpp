@@ -10,7 +10,8 @@ namespace tessary {
 namespace {
 
 uint32_t u32At(const std::vector<uint8_t> &bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
 }
 
 // A stored file is a sound when it is a packed block that unpacks: its header sizes match what
@@ -44,7 +45,8 @@ bool FilesSection::pack(PackContext &context) const {
         if (!claimName(names, name, jsonPath("/files", i, "name"), context.error)) return false;
         std::string file = field<std::string>(f, "file", defaultProjectFile(name));
         std::vector<uint8_t> bytes;
-        if (!context.folder.read(file, jsonPath("/files", i, f.contains("file") ? "file" : "name"), bytes, context.error))
+        if (!context.folder.read(file, jsonPath("/files", i, f.contains("file") ? "file" : "name"), bytes,
+                                 context.error))
             return false;
         context.build.files.push_back(field<bool>(f, "sound", false)
                                           ? embeddedSound(rtText(name), bytes, context.build.blockMethod())
@@ -62,8 +64,8 @@ bool FilesSection::unpack(UnpackContext &context) const {
         bool sound = unpackSound(f.bytes, method, raw);
         std::string preferred = defaultProjectFile(name);
         size_t dot = preferred.rfind('.');
-        std::string extension = dot != std::string::npos && preferred.find('/', dot) == std::string::npos
-                                    ? preferred.substr(dot) : "";
+        std::string extension =
+            dot != std::string::npos && preferred.find('/', dot) == std::string::npos ? preferred.substr(dot) : "";
         std::string file = context.files.claim(preferred, "files", extension);
         context.files.put(file, sound ? raw : f.bytes);
         Json item = {{"name", name}};

@@ -74,8 +74,9 @@ public:
         source.blankCode = field<uint32_t>(font_, "blankCode", 32);
         std::string reason;
         if (!glyphsFromGrid(sheet, grid, codes, source.glyphs, &reason))
-            return context_.error.set(font_["file"].get<std::string>(), "", reason + " (cell " +
-                                      std::to_string(grid.cellWidth) + " x " + std::to_string(grid.cellHeight) + ")");
+            return context_.error.set(
+                font_["file"].get<std::string>(), "",
+                reason + " (cell " + std::to_string(grid.cellWidth) + " x " + std::to_string(grid.cellHeight) + ")");
         if (font_.contains("advances")) {
             const Json &advances = font_["advances"];
             if (advances.size() != codes.size())
@@ -141,7 +142,8 @@ bool describeFont(const ArchiveEntryContents &entry, const StoredStringState &na
     for (int32_t i = 0; i < count; ++i) {
         SpriteFrame &frame = glyphs.frame(i);
         RgbaImage picture;
-        if (frame.offsetX || frame.offsetY || frame.stepY != glyphs.frame(0).stepY || !decodeFrame(frame, picture, hints))
+        if (frame.offsetX || frame.offsetY || frame.stepY != glyphs.frame(0).stepY ||
+            !decodeFrame(frame, picture, hints))
             return false;
         cellWidth = std::max(cellWidth, picture.width);
         cellHeight = std::max(cellHeight, picture.height);

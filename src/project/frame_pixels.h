@@ -8,8 +8,8 @@
 namespace tessary {
 
 struct FrameEncodingHints {
-    int opaqueBytes = 0;    // pixel size of the first opaque segment; 0 when there is none
-    int32_t mergeGap = 0;   // longest transparent run kept inside a segment
+    int opaqueBytes = 0;   // pixel size of the first opaque segment; 0 when there is none
+    int32_t mergeGap = 0;  // longest transparent run kept inside a segment
 };
 
 // The frame's pixels (loading a deferred frame's block for the moment); transparent where no

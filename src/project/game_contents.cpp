@@ -64,7 +64,8 @@ bool readGameContents(const std::string &path, GameContents &contents, ProjectEr
     uint32_t gameStart = uint32_t(SDL_RWtell(rw));
     if (!readGameFileContents(rw, gameStart, contents.game)) {
         if (contents.game.formatVersion != 0 && contents.game.formatVersion <= game_format::kLastSequential)
-            return error.set(path, "game file", "format version 9 to 29, not " + std::to_string(contents.game.formatVersion));
+            return error.set(path, "game file",
+                             "format version 9 to 29, not " + std::to_string(contents.game.formatVersion));
         return error.set(path, "game file", "a complete game file (it is corrupt or cut short)");
     }
     contents.containerNames = storedStringState();

@@ -8,8 +8,7 @@ namespace tessary {
 
 std::string fileNameFor(const std::string &name) {
     std::string out;
-    for (unsigned char c : name)
-        out += std::isalnum(c) || c == '_' || c == '-' ? char(c) : '_';
+    for (unsigned char c : name) out += std::isalnum(c) || c == '_' || c == '-' ? char(c) : '_';
     return out.empty() || out.front() == '-' ? "item" + out : out;
 }
 

@@ -38,9 +38,11 @@ public:
         for (size_t a = 0; a < actions.size(); ++a) {
             const Json &action = actions[a];
             std::string where = at_ + jsonPath("/actions", a);
-            if (!claimName(actionNames, action["name"].get<std::string>(), where + "/name", context_.error)) return false;
+            if (!claimName(actionNames, action["name"].get<std::string>(), where + "/name", context_.error))
+                return false;
             SpriteActionSource &out = encoder.addAction(rtText(action["name"]), field<uint32_t>(action, "id", 0));
-            bool ok = action.contains("sheet") ? addSheet(encoder, out, action, where) : addFrames(encoder, out, action, where);
+            bool ok = action.contains("sheet") ? addSheet(encoder, out, action, where)
+                                               : addFrames(encoder, out, action, where);
             if (!ok) return false;
         }
         SpriteEncodeOptions options;
@@ -67,8 +69,9 @@ private:
 
     bool checkSize(const RgbaImage &picture, const std::string &file) {
         if (picture.width <= kMaxSide && picture.height <= kMaxSide) return true;
-        return context_.error.set(file, "", "a frame at most 8192 x 8192 pixels, but it is " +
-                                                std::to_string(picture.width) + " x " + std::to_string(picture.height));
+        return context_.error.set(file, "",
+                                  "a frame at most 8192 x 8192 pixels, but it is " + std::to_string(picture.width) +
+                                      " x " + std::to_string(picture.height));
     }
 
     void tick() {
@@ -105,9 +108,10 @@ private:
         if (!load(file, where + "/sheet/file", picture)) return false;
         int32_t columns = sheet["columns"].get<int32_t>(), rows = field<int32_t>(sheet, "rows", 1);
         if (picture.width % columns != 0 || picture.height % rows != 0)
-            return context_.error.set(file, "", "a sheet that " + std::to_string(columns) + " columns and " +
-                                                    std::to_string(rows) + " rows cut evenly, but it is " +
-                                                    std::to_string(picture.width) + " x " + std::to_string(picture.height));
+            return context_.error.set(file, "",
+                                      "a sheet that " + std::to_string(columns) + " columns and " +
+                                          std::to_string(rows) + " rows cut evenly, but it is " +
+                                          std::to_string(picture.width) + " x " + std::to_string(picture.height));
         int32_t w = picture.width / columns, h = picture.height / rows;
         int32_t count = field<int32_t>(sheet, "count", columns * rows);
         if (count > columns * rows)
@@ -120,8 +124,7 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             int32_t x0 = (i % columns) * w, y0 = (i / columns) * h;
             RgbaImage frame(w, h);
-            for (int32_t y = 0; y < h; ++y)
-                std::copy_n(picture.at(x0, y0 + y), size_t(w) * 4, frame.at(0, y));
+            for (int32_t y = 0; y < h; ++y) std::copy_n(picture.at(x0, y0 + y), size_t(w) * 4, frame.at(0, y));
             encoder.addFrame(action, std::move(frame), hotX, hotY, stepX, stepY);
             tick();
         }
@@ -135,7 +138,8 @@ private:
 
 // Describes one sprite entry as an image, or returns false when the writers would not give back
 // exactly its payload (the entry is then kept as raw bytes).
-bool describeSprite(const ArchiveEntryContents &entry, const StoredStringState &names, ProjectFiles &files, Json &item) {
+bool describeSprite(const ArchiveEntryContents &entry, const StoredStringState &names, ProjectFiles &files,
+                    Json &item) {
     RWopsPtr stream(SDL_RWFromConstMem(entry.payload.data(), int(entry.payload.size())));
     std::unique_ptr<SpriteResource> sprite = readSpriteResource(stream.get(), stream.get());
     if (!sprite || sprite->name != entry.name) return false;
@@ -208,7 +212,8 @@ bool ImagesSection::pack(PackContext &context) const {
     GameBuild &build = context.build;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json &image = list[i];
-        if (!claimName(build.entryNames, image["name"].get<std::string>(), jsonPath("/images", i, "name"), context.error))
+        if (!claimName(build.entryNames, image["name"].get<std::string>(), jsonPath("/images", i, "name"),
+                       context.error))
             return false;
         ArchiveEntrySpec entry;
         entry.name = rtText(image["name"]);

@@ -14,9 +14,7 @@ std::string colourText(uint32_t colour) {
     return buffer;
 }
 
-uint32_t colourValue(const std::string &text) {
-    return uint32_t(std::strtoul(text.c_str() + 1, nullptr, 16));
-}
+uint32_t colourValue(const std::string &text) { return uint32_t(std::strtoul(text.c_str() + 1, nullptr, 16)); }
 
 std::string latin1ToUtf8(const std::string &bytes) {
     std::string out;

@@ -6,7 +6,8 @@
 namespace tessary {
 
 bool isSafeProjectPath(const std::string &path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find(':') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= path.size()) {

@@ -34,8 +34,8 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const EventSetsSection eventSets;
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
-        &format, &settings, &variables, &actorVariables, &timers, &regions,
-        &globalCode, &images, &fonts, &resources, &files, &actors, &eventSets, &records,
+        &format, &settings, &variables, &actorVariables, &timers, &regions,   &globalCode,
+        &images, &fonts,    &resources, &files,          &actors, &eventSets, &records,
     };
     return sections;
 }

@@ -16,6 +16,7 @@ namespace tessary {
 
 // Writes the files into a new folder `target` (absent or empty), through a temporary folder beside
 // it that is renamed at the end. Nothing is written anywhere else.
-[[nodiscard]] bool writeProjectFolder(const std::filesystem::path &target, const ProjectFiles &files, std::string &reason);
+[[nodiscard]] bool writeProjectFolder(const std::filesystem::path &target, const ProjectFiles &files,
+                                      std::string &reason);
 
 }  // namespace tessary

@@ -30,10 +30,11 @@ bool RecordsSection::pack(PackContext &context) const {
         std::string at = std::string("/records/") + kind.key;
         for (size_t i = 0; i < list.size(); ++i) {
             const Json &record = list[i];
-            if (!claimName(names, record["name"].get<std::string>(), jsonPath(at, i, "name"), context.error)) return false;
+            if (!claimName(names, record["name"].get<std::string>(), jsonPath(at, i, "name"), context.error))
+                return false;
             GameFileRecord out{rtText(record["name"]), {}};
-            if (record.contains("file") &&
-                !context.folder.read(record["file"].get<std::string>(), jsonPath(at, i, "file"), out.bytes, context.error))
+            if (record.contains("file") && !context.folder.read(record["file"].get<std::string>(),
+                                                                jsonPath(at, i, "file"), out.bytes, context.error))
                 return false;
             (context.build.game.*kind.build).push_back(std::move(out));
         }
@@ -51,7 +52,8 @@ bool RecordsSection::unpack(UnpackContext &context) const {
             Json item = {{"name", text(record.name)}};
             if (!record.bytes.empty()) {
                 std::string folder = std::string("records/") + kind.key;
-                std::string file = context.files.claim(folder + "/" + fileNameFor(text(record.name)) + ".bin", folder, ".bin");
+                std::string file =
+                    context.files.claim(folder + "/" + fileNameFor(text(record.name)) + ".bin", folder, ".bin");
                 context.files.put(file, record.bytes);
                 item["file"] = file;
             }

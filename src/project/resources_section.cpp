@@ -72,7 +72,9 @@ bool ResourcesSection::unpack(UnpackContext &context) const {
     Json list = Json::array();
     for (const ArchiveEntryContents &entry : context.contents.entries) {
         // Sprites and fonts their own sections described are not repeated here.
-        const char *describedIn = entry.kind == ResourceKindSprite ? "images" : entry.kind == ResourceKindFont ? "fonts" : nullptr;
+        const char *describedIn = entry.kind == ResourceKindSprite ? "images"
+                                  : entry.kind == ResourceKindFont ? "fonts"
+                                                                   : nullptr;
         if (describedIn && context.game.contains(describedIn) && context.game[describedIn].is_array()) {
             bool described = false;
             for (const Json &item : context.game[describedIn]) described |= item["name"] == text(entry.name);

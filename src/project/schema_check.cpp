@@ -32,7 +32,8 @@ std::vector<std::string> segmentsOf(const std::vector<std::string> &context) {
     std::vector<std::string> segments;
     for (const std::string &part : context) {
         if (part == "<root>") continue;
-        std::string inner = part.size() >= 2 && part.front() == '[' && part.back() == ']' ? part.substr(1, part.size() - 2) : part;
+        std::string inner =
+            part.size() >= 2 && part.front() == '[' && part.back() == ']' ? part.substr(1, part.size() - 2) : part;
         if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') inner = inner.substr(1, inner.size() - 2);
         segments.push_back(inner);
     }
@@ -91,7 +92,8 @@ std::string expectation(const nlohmann::json &node) {
             const nlohmann::json *resolved = resolve(&choice);
             std::string alternative = resolved && resolved->contains("required")
                                           ? "a property " + joined((*resolved)["required"])
-                                          : resolved ? expectation(*resolved) : "";
+                                      : resolved ? expectation(*resolved)
+                                                 : "";
             what += (what.empty() ? "" : " or ") + alternative;
         }
     } else {
@@ -103,8 +105,9 @@ std::string expectation(const nlohmann::json &node) {
             else if (node.contains("minimum"))
                 what += " of at least " + node["minimum"].dump();
         } else if (type == "string") {
-            what = node.contains("pattern") ? "a string matching " + node["pattern"].get<std::string>()
-                   : node.contains("minLength") ? "a non-empty string" : "a string";
+            what = node.contains("pattern")     ? "a string matching " + node["pattern"].get<std::string>()
+                   : node.contains("minLength") ? "a non-empty string"
+                                                : "a string";
         } else if (type == "boolean") {
             what = "true or false";
         } else if (type == "array") {
@@ -123,8 +126,8 @@ std::string expectation(const nlohmann::json &node) {
 
 // valijson's own words for the constraints whose message is better said as what is expected.
 bool isValueConstraint(const std::string &description) {
-    for (const char *word : {"'type' constraint", "greater than", "less than", "'pattern'", "'enum'", "enum",
-                             "const", "oneOf", "one of", "child schema"})
+    for (const char *word : {"'type' constraint", "greater than", "less than", "'pattern'", "'enum'", "enum", "const",
+                             "oneOf", "one of", "child schema"})
         if (description.find(word) != std::string::npos) return true;
     return false;
 }

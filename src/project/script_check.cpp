@@ -19,10 +19,11 @@ namespace {
 
 // Names the player never declares as game variables: they are actor members.
 bool isActorMemberName(const std::string &name) {
-    static const char *const kNames[] = {"x", "y", "xprevious", "yprevious", "width", "height", "r", "g", "b",
-                                         "transp", "pathpos", "animpos", "animindex", "nframes", "angle",
-                                         "diretional_velocity", "xvelocity", "yvelocity", "xscreen", "yscreen",
-                                         "text", "frame", "xmouse", "ymouse", "musicvol"};
+    static const char *const kNames[] = {
+        "x",         "y",         "xprevious", "yprevious", "width",     "height",  "r",      "g",
+        "b",         "transp",    "pathpos",   "animpos",   "animindex", "nframes", "angle",  "diretional_velocity",
+        "xvelocity", "yvelocity", "xscreen",   "yscreen",   "text",      "frame",   "xmouse", "ymouse",
+        "musicvol"};
     for (const char *known : kNames)
         if (name == known) return true;
     return false;
@@ -109,8 +110,9 @@ bool prepareEngine(const GameBuild &build, ScriptBindings &bindings, ProjectErro
         if (isActorMemberName(variable.name.str()) || bindings.isReservedName(variable.name.str())) continue;
         bindings.errorText().clear();
         if (!bindings.declareGameVariable(variable.name.str(), variable.type, variable.arraySize))
-            return error.set("game.json", "/variables", "a variable the script engine can declare, but \"" +
-                                                            variable.name.str() + "\" gives: " + bindings.errorText());
+            return error.set("game.json", "/variables",
+                             "a variable the script engine can declare, but \"" + variable.name.str() +
+                                 "\" gives: " + bindings.errorText());
     }
     return true;
 }
@@ -214,13 +216,15 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
             std::string line = d.line > 0 ? "line " + std::to_string(d.line) : "";
             std::string atLine = d.line > 0 ? "line " + std::to_string(d.line) + ": " : "";
             if (d.isError)
-                return file.empty() ? error.set("game.json", textPath, atLine + d.message) : error.set(file, line, d.message);
+                return file.empty() ? error.set("game.json", textPath, atLine + d.message)
+                                    : error.set(file, line, d.message);
             warnings.push_back((file.empty() ? "game.json: " + textPath + ": " + atLine
                                              : file + (d.line > 0 ? ":" + std::to_string(d.line) : "") + ": ") +
                                "warning: " + d.message);
         }
         if (!compiled)
-            return error.set(file.empty() ? "game.json" : file, file.empty() ? textPath : "", "global code that compiles");
+            return error.set(file.empty() ? "game.json" : file, file.empty() ? textPath : "",
+                             "global code that compiles");
     }
     if (!gameCalls.empty()) {
         std::string list;

@@ -10,7 +10,8 @@ bool TimersSection::pack(PackContext &context) const {
     std::set<std::string> names;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json &t = list[i];
-        if (!claimName(names, t["name"].get<std::string>(), jsonPath("/timers", i, "name"), context.error)) return false;
+        if (!claimName(names, t["name"].get<std::string>(), jsonPath("/timers", i, "name"), context.error))
+            return false;
         TimerRecord record;
         record.name = rtText(t["name"]);
         record.firstInterval = t["interval"].get<int32_t>();

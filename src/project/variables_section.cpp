@@ -22,7 +22,8 @@ bool VariablesSection::pack(PackContext &context) const {
         const Json &v = list[i];
         GameVariableRecord record;
         record.name = rtText(v["name"]);
-        if (!claimName(names, v["name"].get<std::string>(), jsonPath("/variables", i, "name"), context.error)) return false;
+        if (!claimName(names, v["name"].get<std::string>(), jsonPath("/variables", i, "name"), context.error))
+            return false;
         record.type = variableTypeNumber(field<std::string>(v, "type", "integer"));
         record.arraySize = field<int32_t>(v, "arraySize", 0);
         record.storedSize = field<int32_t>(v, "storedSize", 0);

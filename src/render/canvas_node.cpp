@@ -51,7 +51,8 @@ void CanvasNode::draw(const PaintInfo &paint, const Rect &clip) {
     const int32_t count = area.x1 - area.x0 + 1;
     for (int32_t row = area.y0; row <= area.y1; ++row) {
         uint8_t *target = paint.pixels + int64_t(row) * paint.pitch + int64_t(area.x0) * bpp;
-        const uint32_t *source = &pixels.data()[size_t(row - current.y0) * size_t(pixels.width()) + size_t(area.x0 - current.x0)];
+        const uint32_t *source =
+            &pixels.data()[size_t(row - current.y0) * size_t(pixels.width()) + size_t(area.x0 - current.x0)];
         if (!pixels.alpha()) {
             blit(paint, target, reinterpret_cast<const uint8_t *>(source), 4, count, screenColor());
             continue;

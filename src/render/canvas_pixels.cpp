@@ -50,8 +50,8 @@ bool CanvasPixels::read(SDL_RWops *stream) {
     std::vector<uint8_t> stored(storedSize);
     if (readBytes(stream, stored.data(), storedSize) != storedSize) return false;
     std::vector<uint32_t> expanded(size_t(w) * size_t(h));
-    if (rawSize > 0 &&
-        !decompressBlock(stored.data(), storedSize, reinterpret_cast<uint8_t *>(expanded.data()), uint32_t(rawSize), true))
+    if (rawSize > 0 && !decompressBlock(stored.data(), storedSize, reinterpret_cast<uint8_t *>(expanded.data()),
+                                        uint32_t(rawSize), true))
         return false;
     flags = newFlags;
     width_ = int32_t(w);

@@ -27,8 +27,9 @@ void CanvasResource::removeNode(CanvasNode *node) { std::erase(nodes_, node); }
 
 CollisionMap *CanvasResource::collisionMap(SpriteFrame *) {
     if (!map_) {
-        map_ = pixels_.alpha() ? CollisionMap::fromPixels(pixels_.data(), pixels_.width(), pixels_.height(), pixels_.width())
-                               : CollisionMap::filled(pixels_.width(), pixels_.height());
+        map_ = pixels_.alpha()
+                   ? CollisionMap::fromPixels(pixels_.data(), pixels_.width(), pixels_.height(), pixels_.width())
+                   : CollisionMap::filled(pixels_.width(), pixels_.height());
     }
     return map_.get();
 }

@@ -79,14 +79,38 @@ void DirtyRectList::add(const Rect &added) {
             // One side sticking out: keep only that part of r. Three sides: e gives up what r covers.
             // Either way the same entry is tested again; it no longer overlaps.
             switch (code) {
-            case 1: r.x1 = e.x0 - 1; mask = maskOf(r); continue;
-            case 2: r.x0 = e.x1 + 1; mask = maskOf(r); continue;
-            case 4: r.y1 = e.y0 - 1; mask = maskOf(r); continue;
-            case 8: r.y0 = e.y1 + 1; mask = maskOf(r); continue;
-            case 7: e.y0 = r.y1 + 1; e.mask = maskOf(e.rect()); continue;
-            case 11: e.y1 = r.y0 - 1; e.mask = maskOf(e.rect()); continue;
-            case 13: e.x0 = r.x1 + 1; e.mask = maskOf(e.rect()); continue;
-            case 14: e.x1 = r.x0 - 1; e.mask = maskOf(e.rect()); continue;
+            case 1:
+                r.x1 = e.x0 - 1;
+                mask = maskOf(r);
+                continue;
+            case 2:
+                r.x0 = e.x1 + 1;
+                mask = maskOf(r);
+                continue;
+            case 4:
+                r.y1 = e.y0 - 1;
+                mask = maskOf(r);
+                continue;
+            case 8:
+                r.y0 = e.y1 + 1;
+                mask = maskOf(r);
+                continue;
+            case 7:
+                e.y0 = r.y1 + 1;
+                e.mask = maskOf(e.rect());
+                continue;
+            case 11:
+                e.y1 = r.y0 - 1;
+                e.mask = maskOf(e.rect());
+                continue;
+            case 13:
+                e.x0 = r.x1 + 1;
+                e.mask = maskOf(e.rect());
+                continue;
+            case 14:
+                e.x1 = r.x0 - 1;
+                e.mask = maskOf(e.rect());
+                continue;
             default: break;
             }
         }

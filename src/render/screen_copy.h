@@ -56,8 +56,8 @@ private:
 // What a block keeps for the screen format it was last drawn into with unchanged colours.
 struct ScreenForm {
     ScreenFormatKey format;
-    bool storedIsScreen = false;        // the stored block serves as it is
-    std::unique_ptr<ScreenCopy> copy;   // otherwise the converted copy
+    bool storedIsScreen = false;       // the stored block serves as it is
+    std::unique_ptr<ScreenCopy> copy;  // otherwise the converted copy
 };
 
 // The memory a block's screen-format copy takes (0 when it has none).

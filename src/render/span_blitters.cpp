@@ -12,7 +12,8 @@ namespace {
 using namespace kernels;
 
 template <class Target, BlitterSlot Slot>
-void generic(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count, const ColorTransform &ct) {
+void generic(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count,
+             const ColorTransform &ct) {
     switch (sourceBytes) {
     case 2: span<Target, 2, Slot>(p, t, s, count, ct); break;
     case 3: span<Target, 3, Slot>(p, t, s, count, ct); break;
@@ -41,7 +42,8 @@ void copy32Usual(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceByt
 
 // A 2-byte source goes into a 16-bit target unchanged in the opaque paths.
 template <BlitterSlot Slot>
-void copy16(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count, const ColorTransform &ct) {
+void copy16(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count,
+            const ColorTransform &ct) {
     if (sourceBytes == 2)
         std::memcpy(t, s, size_t(count) * 2);
     else
@@ -49,7 +51,8 @@ void copy16(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, i
 }
 
 // Fading a 2-byte source into a 5-6-5 target works on the native channel widths.
-void fade16(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count, const ColorTransform &ct) {
+void fade16(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sourceBytes, int32_t count,
+            const ColorTransform &ct) {
     if (sourceBytes != 2) {
         generic<Target16, BlitFade>(p, t, s, sourceBytes, count, ct);
         return;
@@ -94,9 +97,9 @@ void pixelAlphaMemory(const PaintInfo &p, uint8_t *t, const uint8_t *s, int sour
 
 template <class Target>
 BlitterSet genericSet() {
-    return {generic<Target, BlitCopy>,        generic<Target, BlitColor>,           generic<Target, BlitFade>,
-            generic<Target, BlitFadeColor>,   generic<Target, BlitPixelAlpha>,      generic<Target, BlitPixelAlphaColor>,
-            generic<Target, BlitPixelFade>,   generic<Target, BlitPixelFadeColor>};
+    return {generic<Target, BlitCopy>,      generic<Target, BlitColor>,         generic<Target, BlitFade>,
+            generic<Target, BlitFadeColor>, generic<Target, BlitPixelAlpha>,    generic<Target, BlitPixelAlphaColor>,
+            generic<Target, BlitPixelFade>, generic<Target, BlitPixelFadeColor>};
 }
 
 }  // namespace

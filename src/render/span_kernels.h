@@ -44,9 +44,18 @@ struct TargetFormat {
     uint32_t redByte, greenByte, blueByte;
 
     explicit TargetFormat(const PaintInfo &p)
-        : redShift(p.redShift), greenShift(p.greenShift), blueShift(p.blueShift), redMask(p.redMask),
-          greenMask(p.greenMask), blueMask(p.blueMask), redLoss(p.redLoss), greenLoss(p.greenLoss),
-          blueLoss(p.blueLoss), redByte(p.redByte), greenByte(p.greenByte), blueByte(p.blueByte) {}
+        : redShift(p.redShift),
+          greenShift(p.greenShift),
+          blueShift(p.blueShift),
+          redMask(p.redMask),
+          greenMask(p.greenMask),
+          blueMask(p.blueMask),
+          redLoss(p.redLoss),
+          greenLoss(p.greenLoss),
+          blueLoss(p.blueLoss),
+          redByte(p.redByte),
+          greenByte(p.greenByte),
+          blueByte(p.blueByte) {}
 };
 
 struct Target32 {
@@ -85,7 +94,8 @@ struct Target16 {
                 ((v & f.blueMask) >> f.blueShift) << f.blueLoss, 0};
     }
     static void write(const TargetFormat &f, uint8_t *t, Channels c) {
-        store16(t, ((c.r >> f.redLoss) << f.redShift & f.redMask) | ((c.g >> f.greenLoss) << f.greenShift & f.greenMask) |
+        store16(t, ((c.r >> f.redLoss) << f.redShift & f.redMask) |
+                       ((c.g >> f.greenLoss) << f.greenShift & f.greenMask) |
                        ((c.b >> f.blueLoss) << f.blueShift & f.blueMask));
     }
     static Channels source3(const TargetFormat &, const uint8_t *s) { return {s[2], s[1], s[0], 255}; }

@@ -139,7 +139,8 @@ void SpriteEngine::clearBackground() {
 void SpriteEngine::repaint(const Rect &area) {
     if (fillBackground_) {
         SDL_Rect r = toSdlRect(area);
-        Uint32 mapped = SDL_MapRGB(screen_->format, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_));
+        Uint32 mapped =
+            SDL_MapRGB(screen_->format, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_));
         SDL_FillRect(screen_, &r, mapped);
     }
     if (tree_) tree_->drawArea(paint_, area);

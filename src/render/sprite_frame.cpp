@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "data/stream.h"
 #include "data/decompress.h"
 #include "data/embedded_file.h"
+#include "data/stream.h"
 #include "render/collision_map.h"
 
 namespace tessary {
@@ -38,8 +38,7 @@ BlockLoad SpriteFrame::loadPixelBlock(SDL_RWops *stream) {
     bool sane = sensibleSize() && height > 0 && size <= largest && storedSize <= size;
     if (!sane) {
         // Step over the stored bytes so the records after this one still read.
-        if (storedSize > INT32_MAX || SDL_RWseek(stream, int(storedSize), RW_SEEK_CUR) < 0)
-            return BlockLoad::Truncated;
+        if (storedSize > INT32_MAX || SDL_RWseek(stream, int(storedSize), RW_SEEK_CUR) < 0) return BlockLoad::Truncated;
         return BlockLoad::Rejected;
     }
     std::unique_ptr<uint8_t[]> stored(new (std::nothrow) uint8_t[storedSize]);

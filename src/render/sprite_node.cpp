@@ -43,9 +43,7 @@ SpriteNode::SpriteNode(SpriteResource *resource, Actor *owner) : resource_(resou
 
 int32_t SpriteNode::frameCount() const { return action_ ? action_->frameCount() : 0; }
 
-SpriteFrame *SpriteNode::currentFrame() const {
-    return action_ ? action_->frameAt(frame_) : nullptr;
-}
+SpriteFrame *SpriteNode::currentFrame() const { return action_ ? action_->frameAt(frame_) : nullptr; }
 
 Resource *SpriteNode::resource() const { return resource_; }
 

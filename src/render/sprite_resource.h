@@ -41,7 +41,8 @@ public:
 class SpriteResource : public Resource {
 public:
     SpriteResource() = default;
-    explicit SpriteResource(RtString resourceName, uint32_t resourceId = 0) : Resource(std::move(resourceName), resourceId) {}
+    explicit SpriteResource(RtString resourceName, uint32_t resourceId = 0)
+        : Resource(std::move(resourceName), resourceId) {}
 
     uint32_t typeId() const override { return ResourceKindSprite; }
     SpriteResource *asSprite() override { return this; }

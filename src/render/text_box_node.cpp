@@ -18,7 +18,11 @@ int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, I
 // the visible rows never divide by zero.
 TextBoxNode::TextBoxNode(FontResource *font, int32_t boxWidth, int32_t boxHeight, int32_t extraSpacing,
                          int32_t alignment, Actor *owner)
-    : font_(font), boxWidth_(boxWidth), boxHeight_(boxHeight), extraSpacing_(extraSpacing), alignment_(alignment),
+    : font_(font),
+      boxWidth_(boxWidth),
+      boxHeight_(boxHeight),
+      extraSpacing_(extraSpacing),
+      alignment_(alignment),
       lineHeight_(saturate(int64_t(font ? font->lineHeight() : 0) + extraSpacing)) {
     setOwner(owner);
     visibleRows_ = boxHeight_ / std::max(1, lineHeight_);

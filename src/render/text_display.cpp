@@ -48,15 +48,15 @@ int32_t nextId() {
 }  // namespace
 
 TextDisplay::TextDisplay(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
-                       const TextPlacement &placement, const TextOwner &owner)
+                         const TextPlacement &placement, const TextOwner &owner)
     : tree_(tree), archive_(archive), font_(archive.findFont(fontName)) {
     if (!font_) return;
     const auto lines = splitLines(text);
     const int32_t boxWidth = font_->textWidth(text);
     const int32_t lineHeight = font_->lineHeight();
     const int32_t boxHeight = saturate(int64_t(lineHeight) * int64_t(lines.size()));
-    auto box = std::make_unique<TextBoxNode>(font_, boxWidth, boxHeight, 0, alignmentFor(placement.alignmentCode, lines.size()),
-                                             owner.actor);
+    auto box = std::make_unique<TextBoxNode>(font_, boxWidth, boxHeight, 0,
+                                             alignmentFor(placement.alignmentCode, lines.size()), owner.actor);
     for (size_t r = 0; r < lines.size(); ++r) box->setLine(int32_t(r), lines[r]);
     ColorTransform color;
     color.set(placement.red, 0, placement.green, 0, placement.blue, 0, 255);

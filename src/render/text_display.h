@@ -34,7 +34,7 @@ class TextDisplay {
 public:
     // Null text box when the archive has no font of that name.
     TextDisplay(ImageTree &tree, ResourceArchive &archive, const RtString &text, const RtString &fontName,
-               const TextPlacement &placement, const TextOwner &owner);
+                const TextPlacement &placement, const TextOwner &owner);
     ~TextDisplay();
     TextDisplay(const TextDisplay &) = delete;
     TextDisplay &operator=(const TextDisplay &) = delete;

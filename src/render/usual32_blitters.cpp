@@ -41,9 +41,11 @@ struct Lanes {
     explicit Lanes(const ColorTransform &ct)
         : multiplier(_mm_setr_epi16(ct.blueMultiplier, ct.greenMultiplier, ct.redMultiplier, 0, ct.blueMultiplier,
                                     ct.greenMultiplier, ct.redMultiplier, 0)),
-          adder(_mm_setr_epi16(ct.blueAdder, ct.greenAdder, ct.redAdder, 0, ct.blueAdder, ct.greenAdder, ct.redAdder,
-                               0)),
-          alpha(_mm_set1_epi16(ct.alpha)), rest(_mm_set1_epi16(short(255 - ct.alpha))), low8(_mm_set1_epi16(0xFF)) {}
+          adder(
+              _mm_setr_epi16(ct.blueAdder, ct.greenAdder, ct.redAdder, 0, ct.blueAdder, ct.greenAdder, ct.redAdder, 0)),
+          alpha(_mm_set1_epi16(ct.alpha)),
+          rest(_mm_set1_epi16(short(255 - ct.alpha))),
+          low8(_mm_set1_epi16(0xFF)) {}
 
     __m128i transform(__m128i c) const {
         return _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, multiplier), 8), adder), low8);
@@ -84,13 +86,15 @@ void run(const PaintInfo &p, uint8_t *t, const uint8_t *s, int32_t count, const 
             const __m128i qLo = _mm_srli_epi16(_mm_mullo_epi16(pixelLo, lanes.alpha), 8);
             const __m128i qHi = _mm_srli_epi16(_mm_mullo_epi16(pixelHi, lanes.alpha), 8);
             auto mix = [&](__m128i d, __m128i c, __m128i q) {
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, q)), _mm_mullo_epi16(c, q)), 8);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, q)), _mm_mullo_epi16(c, q)),
+                                      8);
             };
             out = _mm_packus_epi16(mix(targetLo, lo, qLo), mix(targetHi, hi, qHi));
         } else if constexpr (Slot == BlitPixelAlphaColor) {
             // Opaque pixels take the changed colour as it is; transparent ones leave the target alone.
             auto mix = [&](__m128i d, __m128i c, __m128i q) {
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, q)), _mm_mullo_epi16(c, q)), 8);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, q)), _mm_mullo_epi16(c, q)),
+                                      8);
             };
             const __m128i blended = _mm_packus_epi16(mix(targetLo, lo, pixelLo), mix(targetHi, hi, pixelHi));
             const __m128i changed = _mm_packus_epi16(lo, hi);

@@ -8,8 +8,7 @@ bool registerCLibrary(ScriptEngine &engine, ScriptFileOpener opener) {
     uint32_t fileObjects = engine.allocateHostBlock(FileTable::kEntries * FileTable::kObjectSize);
     uint32_t divResult = engine.allocateHostBlock(8);
     uint32_t ldivResult = engine.allocateHostBlock(8);
-    if (fileObjects == 0 || divResult == 0 || ldivResult == 0)
-        return false;
+    if (fileObjects == 0 || divResult == 0 || ldivResult == 0) return false;
     auto state = std::make_shared<CLibraryState>(std::move(opener), fileObjects);
     state->divResult = divResult;
     state->ldivResult = ldivResult;
@@ -27,10 +26,9 @@ bool registerCLibrary(ScriptEngine &engine, ScriptFileOpener opener) {
     for (CLibraryFunction &f : functions) {
         engine.registerBuiltin(f.name, std::move(f.native));
         // Those without a prototype stay unusable until a script declares them.
-        if (f.prototype)
-            engine.compile(f.prototype);
+        if (f.prototype) engine.compile(f.prototype);
     }
     return true;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -12,4 +12,4 @@ class ScriptEngine;
 // False when script memory for the library's own objects could not be had.
 [[nodiscard]] bool registerCLibrary(ScriptEngine &engine, ScriptFileOpener opener = openStdioScriptFile);
 
-} // namespace tessary
+}  // namespace tessary

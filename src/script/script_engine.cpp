@@ -24,9 +24,7 @@ ScriptEngine::ScriptEngine(ErrorSink *sink) : core_(std::make_unique<ScriptEngin
     });
 }
 
-ScriptEngine::~ScriptEngine() {
-    parser_.reset();
-}
+ScriptEngine::~ScriptEngine() { parser_.reset(); }
 
 void ScriptEngine::setErrorSink(ErrorSink *sink) { core_->diagnostics.setSink(sink); }
 void ScriptEngine::setRunFlag(bool run) { core_->runFlag = run; }
@@ -76,10 +74,8 @@ bool ScriptEngine::compileFormatted(const char *format, ...) {
 
 // Releases the script memory and global cells a code block owns, once it can no longer run.
 void ScriptEngine::discardBody(CodeBlock &body) {
-    for (uint32_t address : body.ownedItems)
-        core_->items.release(address);
-    for (int32_t cell : body.ownedCells)
-        core_->globals.release(cell);
+    for (uint32_t address : body.ownedItems) core_->items.release(address);
+    for (int32_t cell : body.ownedCells) core_->globals.release(cell);
     body.ownedItems.clear();
     body.ownedCells.clear();
 }
@@ -105,8 +101,7 @@ bool ScriptEngine::compileUnit(std::string_view text) {
 
     if (!failed) {
         for (auto &pending : bodies) {
-            if (ScriptFunction *f = c.vm.function(pending.functionId))
-                f->inputName = pending.inputName;
+            if (ScriptFunction *f = c.vm.function(pending.functionId)) f->inputName = pending.inputName;
             c.vm.setBody(pending.functionId, std::move(pending.body));
         }
         if (c.runFlag && !unit.empty()) {
@@ -119,8 +114,7 @@ bool ScriptEngine::compileUnit(std::string_view text) {
         }
     } else {
         for (auto &pending : bodies)
-            if (pending.body)
-                discardBody(*pending.body);
+            if (pending.body) discardBody(*pending.body);
     }
 
     // What the unit kept only for its own run goes now.
@@ -133,10 +127,8 @@ bool ScriptEngine::compileUnit(std::string_view text) {
             c.diagnostics.message("Reset Local Stack Pointer\n");
             c.vm.setLocalStackPointer(0);
         }
-        for (auto it = c.undoLog.rbegin(); it != c.undoLog.rend(); ++it)
-            (*it)();
-        for (auto &symbol : c.symbols.removeSince(symbolMark))
-            removeSymbolStorage(std::move(symbol));
+        for (auto it = c.undoLog.rbegin(); it != c.undoLog.rend(); ++it) (*it)();
+        for (auto &symbol : c.symbols.removeSince(symbolMark)) removeSymbolStorage(std::move(symbol));
         c.types.rollBack(typeMark);
         c.preprocessor.macros().rollBack(macroMark);
         c.preprocessor.includePaths().rollBack(pathMark);
@@ -144,19 +136,16 @@ bool ScriptEngine::compileUnit(std::string_view text) {
     }
     c.undoLog = std::move(outerUndo);
     --c.compileDepth;
-    if (c.leakTracing)
-        reportLeaks();
+    if (c.leakTracing) reportLeaks();
     return !failed;
 }
 
 void ScriptEngine::removeSymbolStorage(std::unique_ptr<Symbol> symbol) {
     ScriptEngineCore &c = *core_;
-    if (!symbol)
-        return;
+    if (!symbol) return;
     if (symbol->functionId >= 0) {
         c.vm.removeFunction(symbol->functionId);
-        if (symbol->storage >= 0)
-            c.globals.release(symbol->storage);
+        if (symbol->storage >= 0) c.globals.release(symbol->storage);
         return;
     }
     if (symbol->enumConstant || symbol->storageClass == StorageClass::Typedef || symbol->storage < 0 ||
@@ -181,10 +170,8 @@ bool ScriptEngine::removeSymbol(const std::string &name) {
     ScriptEngineCore &c = *core_;
     const std::string &input = c.preprocessor.currentInputName();
     Symbol *s = c.symbols.lookup(kOrdinaryNamespace, name, input);
-    if (!s)
-        s = c.symbols.lookup(kTagNamespace, name, input);
-    if (!s)
-        return false;
+    if (!s) s = c.symbols.lookup(kTagNamespace, name, input);
+    if (!s) return false;
     removeSymbolStorage(c.symbols.remove(s));
     return true;
 }
@@ -192,8 +179,7 @@ bool ScriptEngine::removeSymbol(const std::string &name) {
 bool ScriptEngine::registerBuiltin(const std::string &name, NativeEntry native) {
     ScriptEngineCore &c = *core_;
     int32_t cell = c.globals.take();
-    if (cell < 0)
-        return false;
+    if (cell < 0) return false;
     Symbol *s = c.symbols.create(kOrdinaryNamespace, name, 1);
     s->storage = cell;
     s->hasStorage = true;
@@ -222,8 +208,7 @@ bool ScriptEngine::defineMacro(std::string_view text) { return core_->preprocess
 void ScriptEngine::runCommand(const std::string &text, int line) {
     ScriptEngineCore &c = *core_;
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     if (i < text.size() && text[i] == '-') {
         char letter = i + 1 < text.size() ? text[i + 1] : '\0';
         if (letter == '\0' || std::isspace(static_cast<unsigned char>(letter))) {
@@ -235,25 +220,20 @@ void ScriptEngine::runCommand(const std::string &text, int line) {
             return;
         }
         size_t p = i + 2;
-        while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
-            ++p;
+        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
         // The path runs to the next blank; a backslash takes the next character as it is.
         std::string path;
         for (; p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])); ++p) {
-            if (text[p] == '\\' && p + 1 < text.size())
-                ++p;
+            if (text[p] == '\\' && p + 1 < text.size()) ++p;
             path += text[p];
         }
         IncludePathList &paths = c.preprocessor.includePaths();
         if (letter == 'I') {
-            if (!paths.add(path))
-                c.diagnostics.warning(line, "Failed to add path");
+            if (!paths.add(path)) c.diagnostics.warning(line, "Failed to add path");
         } else if (letter == 'R') {
-            if (!paths.remove(path))
-                c.diagnostics.warning(line, "Failed to remove path");
+            if (!paths.remove(path)) c.diagnostics.warning(line, "Failed to remove path");
         } else {
-            for (const std::string &listed : paths.paths())
-                c.diagnostics.message(listed + "\n");
+            for (const std::string &listed : paths.paths()) c.diagnostics.message(listed + "\n");
         }
         return;
     }
@@ -299,14 +279,12 @@ void ScriptEngine::removeCommand(const std::string &arguments, int line) {
             else
                 c.diagnostics.error(line, "Memory item " + item + " is not a leak\n");
         } else if (identifier) {
-            if (!removeSymbol(item))
-                c.diagnostics.error(line, "Unknown identifier " + item);
+            if (!removeSymbol(item)) c.diagnostics.error(line, "Unknown identifier " + item);
         } else {
             c.diagnostics.error(line, "UnExpected input to rm");
             return;
         }
-        if (comma == std::string::npos)
-            return;
+        if (comma == std::string::npos) return;
         pos = comma + 1;
     }
 }
@@ -328,8 +306,7 @@ std::vector<uint32_t> ScriptEngine::findLeaks() {
     auto markWord = [&](uint32_t word) {
         auto it = std::upper_bound(entries.begin(), entries.end(), word,
                                    [](uint32_t w, const Entry &e) { return w < e.address; });
-        if (it == entries.begin())
-            return;
+        if (it == entries.begin()) return;
         --it;
         if (word < it->address + it->size && !it->marked) {
             it->marked = true;
@@ -338,8 +315,7 @@ std::vector<uint32_t> ScriptEngine::findLeaks() {
     };
     auto scan = [&](uint32_t address, uint32_t size) {
         const unsigned char *p = static_cast<const unsigned char *>(c.memory.at(address, size));
-        if (!p)
-            return;
+        if (!p) return;
         for (uint32_t off = 0; off + 4 <= size; off += 4) {
             uint32_t word;
             std::memcpy(&word, p + off, 4);
@@ -360,21 +336,18 @@ std::vector<uint32_t> ScriptEngine::findLeaks() {
     }
     std::vector<uint32_t> leaks;
     for (const Entry &e : entries)
-        if (!e.marked)
-            leaks.push_back(e.address);
+        if (!e.marked) leaks.push_back(e.address);
     return leaks;
 }
 
 void ScriptEngine::reportLeaks() {
     ScriptEngineCore &c = *core_;
     std::vector<uint32_t> leaks = findLeaks();
-    if (leaks.empty())
-        return;
+    if (leaks.empty()) return;
     c.diagnostics.message("--- XMEM DUMP\n");
     for (uint32_t address : leaks) {
         const MemoryItemTable::Item *item = c.items.find(address);
-        if (!item)
-            continue;
+        if (!item) continue;
         char text[256];
         std::snprintf(text, sizeof text, "item %ld Create line %d file %s nbytes %lu\n", long(item->sequence),
                       item->line, item->file, static_cast<unsigned long>(item->size));
@@ -386,7 +359,8 @@ Value *ScriptEngine::globalCell(const std::string &name) {
     ScriptEngineCore &c = *core_;
     Symbol *s = c.symbols.lookup(kOrdinaryNamespace, name, c.preprocessor.currentInputName());
     if (!s || !s->hasStorage || s->storage < 0 || s->functionId >= 0 || s->enumConstant ||
-        s->storageClass == StorageClass::Typedef || !(s->level <= 1 || s->storageClass == StorageClass::Static || s->atAddress))
+        s->storageClass == StorageClass::Typedef ||
+        !(s->level <= 1 || s->storageClass == StorageClass::Static || s->atAddress))
         return nullptr;
     return &c.globals[s->storage];
 }
@@ -394,11 +368,9 @@ Value *ScriptEngine::globalCell(const std::string &name) {
 bool ScriptEngine::callFunction(const std::string &name, int32_t *result) {
     ScriptEngineCore &c = *core_;
     Symbol *s = c.symbols.lookup(kOrdinaryNamespace, name, c.preprocessor.currentInputName());
-    if (!s || s->functionId < 0)
-        return false;
+    if (!s || s->functionId < 0) return false;
     ScriptFunction *f = c.vm.function(s->functionId);
-    if (!f)
-        return false;
+    if (!f) return false;
     size_t params = s->type && s->type->function ? s->type->function->params.size() : 0;
     CodeBlock code;
     uint32_t cell = GlobalCells::addressOf(s->storage);
@@ -414,19 +386,17 @@ bool ScriptEngine::callFunction(const std::string &name, int32_t *result) {
     code.emit(OP_HALT);
     Value value{};
     ScriptVm::Outcome outcome = c.vm.run(code, &value);
-    if (result)
-        *result = value.i;
+    if (result) *result = value.i;
     return outcome != ScriptVm::Outcome::Failed;
 }
 
 const CodeBlock *ScriptEngine::functionBody(const std::string &name) const {
     Symbol *s = core_->symbols.lookup(kOrdinaryNamespace, name, core_->preprocessor.currentInputName());
-    if (!s || s->functionId < 0)
-        return nullptr;
+    if (!s || s->functionId < 0) return nullptr;
     ScriptFunction *f = core_->vm.function(s->functionId);
     return f ? f->body.get() : nullptr;
 }
 
 bool ScriptEngine::runCode(const CodeBlock &code) { return core_->vm.run(code) != ScriptVm::Outcome::Failed; }
 
-} // namespace tessary
+}  // namespace tessary

@@ -97,4 +97,4 @@ private:
     std::unique_ptr<ScriptParser> parser_;
 };
 
-} // namespace tessary
+}  // namespace tessary

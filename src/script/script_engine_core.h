@@ -48,4 +48,4 @@ struct ScriptEngineCore {
     int compileDepth = 0;
 };
 
-} // namespace tessary
+}  // namespace tessary

@@ -1,8 +1,8 @@
 #include "shell/game_runtime.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 #include "data/game_clock.h"
 #include "game/null_systems.h"
@@ -25,8 +25,11 @@ GameRuntime *gameRuntime() { return currentRuntime; }
 void publishGameRuntime(GameRuntime *runtime) { currentRuntime = runtime; }
 
 GameRuntime::GameRuntime(RuntimeSystems systems)
-    : actorSystem_(std::move(systems.actors)), scriptSystem_(std::move(systems.scripts)),
-      soundSystem_(std::move(systems.sounds)), variables_(kTableSize, kLoadLimit), timers_(kTableSize, kLoadLimit) {
+    : actorSystem_(std::move(systems.actors)),
+      scriptSystem_(std::move(systems.scripts)),
+      soundSystem_(std::move(systems.sounds)),
+      variables_(kTableSize, kLoadLimit),
+      timers_(kTableSize, kLoadLimit) {
     if (!actorSystem_) actorSystem_ = std::make_unique<NullActorSystem>();
     if (!scriptSystem_) scriptSystem_ = std::make_unique<NullScriptSystem>();
     if (!soundSystem_) soundSystem_ = std::make_unique<NullSoundSystem>();
@@ -126,8 +129,10 @@ void GameRuntime::setGameMode(bool on, bool changeVideoMode) {
     if (gameMode_ == on) return;
     gameMode_ = on;
     if (!embedded_) registry_.clearCollisionSet();
-    if (on) startGameMode(changeVideoMode);
-    else stopGameMode(changeVideoMode);
+    if (on)
+        startGameMode(changeVideoMode);
+    else
+        stopGameMode(changeVideoMode);
 }
 
 void GameRuntime::startGameMode(bool changeVideoMode) {
@@ -210,8 +215,10 @@ bool GameRuntime::handleActivation(const SDL_Event &event) {
         return true;
     }
     if (gameMode_ && (event.active.state & SDL_APPINPUTFOCUS)) {
-        if (event.active.gain) suspendGame(false);
-        else if (settings_.suspendWhenInactive) suspendGame(true);
+        if (event.active.gain)
+            suspendGame(false);
+        else if (settings_.suspendWhenInactive)
+            suspendGame(true);
     }
     return true;
 }
@@ -221,13 +228,10 @@ bool GameRuntime::handleEvent(const SDL_Event &event) {
     case SDL_QUIT:
         // With no editor to return to, closing the window always ends the player.
         return false;
-    case kLoadGameEventType:
-        return routes_.loadGameRequest ? routes_.loadGameRequest(event) : true;
+    case kLoadGameEventType: return routes_.loadGameRequest ? routes_.loadGameRequest(event) : true;
     case SDL_ACTIVEEVENT:
-    case kResumeEventType:
-        return handleActivation(event);
-    default:
-        break;
+    case kResumeEventType: return handleActivation(event);
+    default: break;
     }
     if (suspended_) return true;
     switch (event.type) {
@@ -247,11 +251,8 @@ bool GameRuntime::handleEvent(const SDL_Event &event) {
     case SDL_VIDEORESIZE:
         if (!paused_ && !embedded_) setVideoMode(event.resize.w, event.resize.h, false);
         break;
-    case kFrameEventType:
-        runFrame();
-        break;
-    default:
-        break;
+    case kFrameEventType: runFrame(); break;
+    default: break;
     }
     return true;
 }

@@ -18,13 +18,11 @@ namespace gf = game_format;
 
 // Names that scripts already know as members of every actor or as host variables.
 bool isBuiltinVariableName(const RtString &name) {
-    static const char *const kNames[] = {"x",        "y",         "xprevious", "yprevious",
-                                         "width",    "height",    "r",         "g",
-                                         "b",        "transp",    "pathpos",   "animpos",
-                                         "animindex", "nframes",  "angle",     "diretional_velocity",
-                                         "xvelocity", "yvelocity", "xscreen",  "yscreen",
-                                         "text",     "frame",     "xmouse",    "ymouse",
-                                         "musicvol"};
+    static const char *const kNames[] = {
+        "x",         "y",         "xprevious", "yprevious", "width",     "height",  "r",      "g",
+        "b",         "transp",    "pathpos",   "animpos",   "animindex", "nframes", "angle",  "diretional_velocity",
+        "xvelocity", "yvelocity", "xscreen",   "yscreen",   "text",      "frame",   "xmouse", "ymouse",
+        "musicvol"};
     for (const char *builtin : kNames)
         if (name == builtin) return true;
     return false;
@@ -268,8 +266,10 @@ ActorSerial GameRuntime::findActor(const RtString &name, bool searchStarted, boo
     ActorSerial result = started ? registry_.started(name) : kNoActor;
     if (result == kNoActor) {
         ActorSerial loaded = registry_.loaded(name);
-        if (loaded != kNoActor) result = started ? instantiateLoaded(loaded, name, allowDestroyed) : loaded;
-        else if (create && (embedded_ || !gameMode_)) result = loadFromIndex(name, allowDestroyed);
+        if (loaded != kNoActor)
+            result = started ? instantiateLoaded(loaded, name, allowDestroyed) : loaded;
+        else if (create && (embedded_ || !gameMode_))
+            result = loadFromIndex(name, allowDestroyed);
     }
     if (result != kNoActor) actorSystem_->joinCurrentRegion(result);
     return result;
@@ -306,8 +306,10 @@ ActorSerial GameRuntime::loadFromIndex(const RtString &name, bool allowDestroyed
         SDL_RWseek(gameStream_, back, RW_SEEK_SET);
     }
     if (actor == kNoActor || !embedded_) return actor;
-    if (actorSystem_->createAtStartup(actor)) actorSystem_->activate(actor);
-    else actorSystem_->setVisible(actor, false);
+    if (actorSystem_->createAtStartup(actor))
+        actorSystem_->activate(actor);
+    else
+        actorSystem_->setVisible(actor, false);
     return actor;
 }
 

@@ -27,8 +27,10 @@ bool switchEmbedded(GameRuntime &runtime, RuntimeGameHost &host, const RtString 
     runtime.unloadGame();
     ResourceArchive &archive = host.resourceArchive();
     forgetEmbeddedContainer(archive.ownedStream());
-    if (SpriteEngine *engine = SpriteEngine::current()) engine->resetResources();
-    else archive.unload();
+    if (SpriteEngine *engine = SpriteEngine::current())
+        engine->resetResources();
+    else
+        archive.unload();
     LoadResult loaded = loadEmbeddedGame(name, host);
     if (!loaded) return refuse(name, loaded.reason());
     // Nothing of that name beside the program: there is no game to run.

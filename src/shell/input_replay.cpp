@@ -76,8 +76,7 @@ bool InputReplay::parse(std::istream &in, std::string &error) {
         long frame = -1;
         try {
             frame = std::stol(first);
-        } catch (...) {
-        }
+        } catch (...) {}
         if (frame < 0 || !(words >> kind) || !parseEvent(words, kind, replay.event) || (words >> extra)) {
             error = "input line " + std::to_string(number) + ": cannot read \"" + line + "\"";
             return false;

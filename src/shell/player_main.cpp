@@ -22,7 +22,6 @@ constexpr Uint32 kInitFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARAC
 
 }  // namespace
 
-
 int playerMain(int argc, char **argv) {
     PlayerOptions options;
     std::string error;

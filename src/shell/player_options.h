@@ -7,13 +7,13 @@
 namespace tessary {
 
 struct PlayerOptions {
-    std::string dataPath;        // --data: a container to load instead of the program's own data
-    bool headless = false;       // --headless: dummy video and audio, 32-bit screen
-    long frameLimit = -1;        // --frames: shut down after this many drawn frames
-    bool fixedClock = false;     // --fixed-clock
-    std::string screenshotPath;  // --screenshot
-    std::string frameHashPath;   // --frame-hashes
-    std::string inputPath;       // --input
+    std::string dataPath;                 // --data: a container to load instead of the program's own data
+    bool headless = false;                // --headless: dummy video and audio, 32-bit screen
+    long frameLimit = -1;                 // --frames: shut down after this many drawn frames
+    bool fixedClock = false;              // --fixed-clock
+    std::string screenshotPath;           // --screenshot
+    std::string frameHashPath;            // --frame-hashes
+    std::string inputPath;                // --input
     std::optional<std::string> gameFile;  // the one argument that is not an option
 };
 

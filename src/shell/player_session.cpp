@@ -2,10 +2,10 @@
 
 #include <SDL/SDL.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "actors/actor_input.h"
 #include "actors/actor_model.h"
@@ -16,11 +16,11 @@
 #include "shell/event_wait.h"
 #include "shell/game_runtime.h"
 #include "shell/game_switch.h"
-#include "sound/mixer_sound_system.h"
 #include "shell/input_replay.h"
 #include "shell/program_path.h"
 #include "shell/runtime_game_host.h"
 #include "shell/screen_capture.h"
+#include "sound/mixer_sound_system.h"
 
 namespace tessary {
 

@@ -1,7 +1,7 @@
 #include <SDL/SDL_mixer.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
+#include <cstdlib>
 
 #include "sound/mixer_sound_system.h"
 

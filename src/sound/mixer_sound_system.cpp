@@ -125,15 +125,19 @@ int MixerSoundSystem::playMusic(const RtString &path, int volume, int loops, int
 
 void MixerSoundSystem::stopSound(int channel) {
     if (!playing()) return;
-    if (channel == kMusicChannel) music_.halt();
-    else if (int mixing = mixingChannel(channel); mixing >= 0) Mix_HaltChannel(mixing);
+    if (channel == kMusicChannel)
+        music_.halt();
+    else if (int mixing = mixingChannel(channel); mixing >= 0)
+        Mix_HaltChannel(mixing);
 }
 
 void MixerSoundSystem::setVolume(int channel, double volume) {
     if (!playing()) return;
     int level = int(std::trunc(clampedUnit(volume, 0) * kFullVolume));
-    if (channel == kMusicChannel) Mix_VolumeMusic(level);
-    else if (int mixing = mixingChannel(channel); mixing >= 0) Mix_Volume(mixing, level);
+    if (channel == kMusicChannel)
+        Mix_VolumeMusic(level);
+    else if (int mixing = mixingChannel(channel); mixing >= 0)
+        Mix_Volume(mixing, level);
 }
 
 void MixerSoundSystem::setPan(int channel, double pan) {

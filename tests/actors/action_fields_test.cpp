@@ -41,7 +41,8 @@ TEST(ActionFieldsTest, FieldsOfEveryKindAndEventNeverOverlap) {
             std::vector<ActionFieldSpec> fields = fieldsOf(kind, event);
             for (size_t i = 0; i < fields.size(); ++i) {
                 const ActionFieldSpec &field = fields[i];
-                SCOPED_TRACE(std::string(field.name) + " of kind " + std::to_string(kind) + " event " + std::to_string(event));
+                SCOPED_TRACE(std::string(field.name) + " of kind " + std::to_string(kind) + " event " +
+                             std::to_string(event));
                 ASSERT_LE(field.offset + sizeOf(field), kActionRecordSize);
                 for (size_t b = field.offset; b < field.offset + sizeOf(field); ++b) {
                     EXPECT_EQ(owner[b], -1) << "byte " << b << " also belongs to field " << owner[b];
@@ -68,8 +69,10 @@ TEST(ActionFieldsTest, FieldsOfEveryKindAndEventNeverOverlap) {
 }
 
 TEST(ActionFieldsTest, KindsWithParametersAndKindsWithout) {
-    for (uint16_t kind : {18, 21, 22, 30, 31, 38, 39, 40, 43}) EXPECT_TRUE(actionParameterFields(ActionKind(kind)).empty()) << kind;
-    for (uint16_t kind : {14, 23, 27, 28, 34, 37, 42, 44}) EXPECT_FALSE(actionParameterFields(ActionKind(kind)).empty()) << kind;
+    for (uint16_t kind : {18, 21, 22, 30, 31, 38, 39, 40, 43})
+        EXPECT_TRUE(actionParameterFields(ActionKind(kind)).empty()) << kind;
+    for (uint16_t kind : {14, 23, 27, 28, 34, 37, 42, 44})
+        EXPECT_FALSE(actionParameterFields(ActionKind(kind)).empty()) << kind;
     // Activation Event's sender filter takes the waiting animation's bytes.
     for (const ActionFieldSpec &field : commonActionFields(ActionKind::activationEvent))
         EXPECT_STRNE(field.name, "waitAnimation");

@@ -100,24 +100,42 @@ TEST(ActionKindTest, DisplayNamesOfEveryKind) {
         const char *name;
     };
     const Case cases[] = {
-        {14, 0, "Change Animation"},   {15, 0, "Change Animation Direction"},
-        {16, 0, "Change Path"},        {17, 0, "Collision State"},
-        {18, 0, ""},                   {19, 0, "Change Transparency"},
-        {20, 0, "Change Parent"},      {21, 0, ""},
-        {22, 0, ""},                   {23, 0, "Change Cursor"},
-        {24, 0, "Create Timer"},       {25, 0, "Destroy Timer"},
-        {26, 0, "Destroy Actor"},      {27, 0, "Create Actor"},
-        {28, 0, "Play Sound"},         {28, 1, "Play Music"},
-        {29, 0, "Visibility State"},   {30, 0, ""},
-        {31, 0, ""},                   {32, 0, "Follow Mouse"},
-        {33, 0, "Script Editor"},      {34, 0, "Set Text"},
-        {35, 0, "Conditional Action"}, {36, 0, "Change Z Depth"},
-        {37, 0, "Event Disable"},      {37, 5, "Event Enable"},
-        {38, 0, "To Anterior Position"}, {39, 0, ""},
-        {40, 0, ""},                   {41, 0, "Move To"},
-        {42, 0, "Activation Event"},   {43, 0, ""},
-        {44, 0, "Physical Response"},  {0, 0, ""},
-        {13, 0, ""},                   {45, 0, ""},
+        {14, 0, "Change Animation"},
+        {15, 0, "Change Animation Direction"},
+        {16, 0, "Change Path"},
+        {17, 0, "Collision State"},
+        {18, 0, ""},
+        {19, 0, "Change Transparency"},
+        {20, 0, "Change Parent"},
+        {21, 0, ""},
+        {22, 0, ""},
+        {23, 0, "Change Cursor"},
+        {24, 0, "Create Timer"},
+        {25, 0, "Destroy Timer"},
+        {26, 0, "Destroy Actor"},
+        {27, 0, "Create Actor"},
+        {28, 0, "Play Sound"},
+        {28, 1, "Play Music"},
+        {29, 0, "Visibility State"},
+        {30, 0, ""},
+        {31, 0, ""},
+        {32, 0, "Follow Mouse"},
+        {33, 0, "Script Editor"},
+        {34, 0, "Set Text"},
+        {35, 0, "Conditional Action"},
+        {36, 0, "Change Z Depth"},
+        {37, 0, "Event Disable"},
+        {37, 5, "Event Enable"},
+        {38, 0, "To Anterior Position"},
+        {39, 0, ""},
+        {40, 0, ""},
+        {41, 0, "Move To"},
+        {42, 0, "Activation Event"},
+        {43, 0, ""},
+        {44, 0, "Physical Response"},
+        {0, 0, ""},
+        {13, 0, ""},
+        {45, 0, ""},
         {0xFFFF, 0, ""},
     };
     for (const Case &c : cases) {
@@ -170,7 +188,8 @@ TEST(EventKindTest, BitsKeysAndTexts) {
 
 TEST(EventKindTest, EnableAndDisableTakeOneEventBitOrAll) {
     EXPECT_TRUE(isAcceptedEventBit(-1));
-    for (int32_t refused : {0, 3, 4, 0x40, 0x80, 0x800, 0x1001, 0x40000, 0x7FFFFFFF}) EXPECT_FALSE(isAcceptedEventBit(refused)) << refused;
+    for (int32_t refused : {0, 3, 4, 0x40, 0x80, 0x800, 0x1001, 0x40000, 0x7FFFFFFF})
+        EXPECT_FALSE(isAcceptedEventBit(refused)) << refused;
 }
 
 TEST(EventKindTest, SideAndButtonTexts) {

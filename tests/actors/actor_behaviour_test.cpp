@@ -1,8 +1,8 @@
 // Actors with event sets: attaching and releasing sets, events on actors, the operations actions
 // call, timers on actors, activation events and waiting actions.
+#include "actors/actor_behaviour.h"
 #include "action_fixtures.h"
 #include "actor_test_support.h"
-#include "actors/actor_behaviour.h"
 #include "actors/action_fields.h"
 #include "actors/event_kind.h"
 
@@ -134,15 +134,15 @@ TEST_F(BehaviourTest, CreateActorPlacesTheCopyAndRaisesItsCreateEventOnce) {
 TEST_F(BehaviourTest, CreateActorRefusesMissingNamesAndAnimations) {
     Actor &hero = stored("hero");
     (void)hero;
-    EXPECT_EQ(behaviour().createActor(RtString("nobody"), RtString("still"), RtString("no parent"),
-                                      RtString("no path"), 0, 0, true),
-              kNoActor);
-    EXPECT_EQ(behaviour().createActor(RtString("hero"), RtString("fly"), RtString("no parent"), RtString("no path"),
+    EXPECT_EQ(behaviour().createActor(RtString("nobody"), RtString("still"), RtString("no parent"), RtString("no path"),
                                       0, 0, true),
               kNoActor);
-    EXPECT_EQ(behaviour().createActor(RtString("hero"), RtString(""), RtString("no parent"), RtString("no path"), 0,
+    EXPECT_EQ(behaviour().createActor(RtString("hero"), RtString("fly"), RtString("no parent"), RtString("no path"), 0,
                                       0, true),
               kNoActor);
+    EXPECT_EQ(
+        behaviour().createActor(RtString("hero"), RtString(""), RtString("no parent"), RtString("no path"), 0, 0, true),
+        kNoActor);
     EXPECT_EQ(count("hero"), 1u);
 }
 

@@ -69,7 +69,8 @@ TEST_F(ConstructionTest, ViewRegionsAndCanvasGetTheirBoxesDepthsAndCursor) {
 TEST_F(ConstructionTest, CloneIndexesCountUpWhileStoppedAndAreZeroWhileRunning) {
     TestServices s;
     std::vector<std::string> names;
-    for (int i = 0; i < 3; ++i) names.push_back(s.model.construct(RtString("coin"), ActorKind::animated, {})->cloneName.str());
+    for (int i = 0; i < 3; ++i)
+        names.push_back(s.model.construct(RtString("coin"), ActorKind::animated, {})->cloneName.str());
     EXPECT_EQ(names, (std::vector<std::string>{"coin.0", "coin.1", "coin.2"}));
 
     s.gameMode_ = true;

@@ -30,9 +30,13 @@ public:
     }
     static std::string show(const RtString &s) { return s.str(); }
     template <typename T>
-    static T show(const T &v) { return v; }
+    static T show(const T &v) {
+        return v;
+    }
 
-    int changeAnimation(const RtString &t, const RtString &a, int s) override { return log("changeAnimation", t, a, s); }
+    int changeAnimation(const RtString &t, const RtString &a, int s) override {
+        return log("changeAnimation", t, a, s);
+    }
     int changeAnimationDirection(const RtString &t, int s) override { return log("direction", t, s); }
     int changePath(const RtString &t, const RtString &p, int axis) override { return log("changePath", t, p, axis); }
     int collisionState(const RtString &t, int s) override { return log("collisionState", t, s); }

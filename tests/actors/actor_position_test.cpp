@@ -14,9 +14,17 @@ TEST(DrawnPixel, RoundsOnTheFixedGridWithFloorBelowZero) {
         double value;
         int32_t pixel;
     };
-    const Case cases[] = {{9.97, 10}, {9.96, 9},  {-0.01, 0}, {-0.3, -1}, {0.0, 0},  {-1.0, -1},
-                          {2.5, 2},   {-2.5, -3}, {1e300, TreeNode::kMaxCoordinate},
-                          {-1e300, -TreeNode::kMaxCoordinate}, {kNotPlaced, TreeNode::kMaxCoordinate}};
+    const Case cases[] = {{9.97, 10},
+                          {9.96, 9},
+                          {-0.01, 0},
+                          {-0.3, -1},
+                          {0.0, 0},
+                          {-1.0, -1},
+                          {2.5, 2},
+                          {-2.5, -3},
+                          {1e300, TreeNode::kMaxCoordinate},
+                          {-1e300, -TreeNode::kMaxCoordinate},
+                          {kNotPlaced, TreeNode::kMaxCoordinate}};
     for (const Case &c : cases) EXPECT_EQ(ActorModel::drawnPixel(c.value), c.pixel) << c.value;
     EXPECT_EQ(ActorModel::drawnPixel(std::numeric_limits<double>::quiet_NaN()), 0);
 }

@@ -45,8 +45,8 @@ public:
         for (const StoredActorRecord &r : records) {
             // Position 0 means "no record": the stream starts with a pad byte.
             if (bytes_.empty()) bytes_.push_back(0);
-            entries.push_back({RtString((r.name.str() + "." + std::to_string(r.cloneIndex)).c_str()),
-                               uint32_t(bytes_.size())});
+            entries.push_back(
+                {RtString((r.name.str() + "." + std::to_string(r.cloneIndex)).c_str()), uint32_t(bytes_.size())});
             std::vector<uint8_t> b = writeStoredActorRecord(r, version, state);
             bytes_.insert(bytes_.end(), b.begin(), b.end());
         }
@@ -74,7 +74,8 @@ public:
     Actor &view() { return actor(view_); }
 
     // A sprite resource in the model's store with one action per entry of `frameCounts`.
-    SpriteResource &addSprite(const char *name, const std::vector<std::pair<const char *, int>> &actions, int side = 10) {
+    SpriteResource &addSprite(const char *name, const std::vector<std::pair<const char *, int>> &actions,
+                              int side = 10) {
         auto sprite = std::make_unique<SpriteResource>(RtString(name));
         uint32_t id = 0;
         for (auto [actionName, frames] : actions) {

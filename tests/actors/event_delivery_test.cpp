@@ -31,7 +31,9 @@ public:
 
 class EventDeliveryTest : public ::testing::Test {
 protected:
-    ActionRecord &add(ActionRecord a, const char *tag) { return set.addAction(std::make_unique<ActionRecord>(tagged(a, tag))); }
+    ActionRecord &add(ActionRecord a, const char *tag) {
+        return set.addAction(std::make_unique<ActionRecord>(tagged(a, tag)));
+    }
     EventTarget target(int32_t mask = -1) { return EventTarget{&set, kActor, mask}; }
 
     static constexpr ActorSerial kActor = 3;
@@ -190,9 +192,7 @@ protected:
         a.setU8(action_field::conditionalMember, member ? 1 : 0);
         return set.addAction(std::make_unique<ActionRecord>(tagged(a, tag)));
     }
-    void runCreate() {
-        delivery.raise(EventTarget{&set, 4, -1}, EventKind::create);
-    }
+    void runCreate() { delivery.raise(EventTarget{&set, 4, -1}, EventKind::create); }
     ActorEventSet set{RtString("Ship")};
     RecordingOperations operations;
     ActionExecutor executor{operations};
@@ -223,7 +223,8 @@ TEST_F(ActionExecutorTest, AChainStopsAtTheNextConditional) {
     EXPECT_EQ(operations.performed, (Tags{"member"}));
 
     ActorEventSet empty{RtString("Lone")};
-    ActionRecord &lone = empty.addAction(std::make_unique<ActionRecord>(makeAction(EventKind::create, ActionKind::conditionalAction)));
+    ActionRecord &lone =
+        empty.addAction(std::make_unique<ActionRecord>(makeAction(EventKind::create, ActionKind::conditionalAction)));
     executor.execute(empty, lone, 1, kNoActor, false, false);  // nothing after it
     EXPECT_EQ(operations.performed, (Tags{"member"}));
 }

@@ -24,8 +24,8 @@ protected:
     void TearDown() override { storedStringState() = saved_; }
 
     // Reads one set from `bytes` as a game file of `version` would; `consumed` says how far it read.
-    static std::unique_ptr<ActorEventSet> read(std::vector<uint8_t> bytes, uint32_t version, std::string *reason = nullptr,
-                                               int64_t *consumed = nullptr) {
+    static std::unique_ptr<ActorEventSet> read(std::vector<uint8_t> bytes, uint32_t version,
+                                               std::string *reason = nullptr, int64_t *consumed = nullptr) {
         publishGameFormatVersion(version);
         bytes.push_back(0xEE);  // something after the record, which must not be read
         RWopsPtr rw(SDL_RWFromMem(bytes.data(), int(bytes.size())));

@@ -114,7 +114,8 @@ TEST(ActorEventSetTest, OldAnimationFinishActionsOfUnknownAnimationsAnswerAny) {
     ActionRecord &stray = add(set, tagged(namedEvent(EventKind::animationFinish, "lost"), "lost"));
     stray.setU8(60, 0x7F);  // a stray byte in the header goes with the old key
     set.moveUnknownAnimationFinishToAny([](const RtString &name) { return name == RtString("walk"); });
-    EXPECT_EQ(tags(set.actionsFor(EventKind::animationFinish, RtString(kAnyAnimation))), (Tags{"gone1", "any", "lost"}));
+    EXPECT_EQ(tags(set.actionsFor(EventKind::animationFinish, RtString(kAnyAnimation))),
+              (Tags{"gone1", "any", "lost"}));
     EXPECT_EQ(tags(set.actionsFor(EventKind::animationFinish, RtString("walk"))), (Tags{"walk"}));
     EXPECT_TRUE(set.actionsFor(EventKind::animationFinish, RtString("gone")).empty());
     EXPECT_EQ(stray.eventName(), RtString(kAnyAnimation));

@@ -91,9 +91,9 @@ TEST_F(PathRecordTest, KeysAreLaidOutAsStored) {
     std::vector<uint8_t> bytes = writePathRecord(MotionPath(RtString("A"), 5, keys), storedStringState());
     // Name "A" (u16 length 1, one byte), dimension, key count, frame count.
     ASSERT_EQ(bytes.size(), 3u + 6 + 16 + 16 + 48 + 1);
-    EXPECT_EQ(bytes[3], 2);   // dimension
-    EXPECT_EQ(bytes[5], 1);   // one key
-    EXPECT_EQ(bytes[7], 5);   // five frames
+    EXPECT_EQ(bytes[3], 2);  // dimension
+    EXPECT_EQ(bytes[5], 1);  // one key
+    EXPECT_EQ(bytes[7], 5);  // five frames
     const uint8_t *key = bytes.data() + 3 + 6 + 32;
     double x;
     std::memcpy(&x, key, 8);

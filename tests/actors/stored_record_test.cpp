@@ -55,20 +55,23 @@ std::string describe(const StoredActorRecord &r) {
     o << r.name.str() << '|' << r.parentName.str() << '|' << r.kind << ' ' << r.width << 'x' << r.height << '|';
     for (const StoredAnimation &a : r.animations) {
         o << (a.isSequence ? "seq " : "plain ") << a.name.str() << ' ' << a.imageFile.str() << ' ' << a.framesAcross
-          << ' ' << a.framesDown << ' ' << a.gridA << ' ' << a.gridB << ' ' << a.ignoredA << ' ' << a.ignoredB
-          << " @" << a.frameRate << " [";
+          << ' ' << a.framesDown << ' ' << a.gridA << ' ' << a.gridB << ' ' << a.ignoredA << ' ' << a.ignoredB << " @"
+          << a.frameRate << " [";
         for (uint16_t f : a.frames) o << f << ',';
         o << "];";
     }
-    o << '|' << r.initialAnimation.str() << '|' << int(r.pathXDirection) << int(r.pathYDirection) << ' '
-      << r.originX << ',' << r.originY << ' ' << int(r.collisionEnabled) << int(r.animationForward)
-      << int(r.createAtStartup) << '|' << r.cursor.image.str() << ' ' << r.cursor.framesAcross << r.cursor.framesDown
-      << r.cursor.hotX << r.cursor.hotY << int(r.cursor.set) << '|' << r.pathXName.str() << '|' << r.pathYName.str();
-    if (r.text) o << "|text " << r.text->text.str() << ' ' << r.text->fontName.str() << ' ' << r.text->fontA << ' ' << r.text->fontB;
+    o << '|' << r.initialAnimation.str() << '|' << int(r.pathXDirection) << int(r.pathYDirection) << ' ' << r.originX
+      << ',' << r.originY << ' ' << int(r.collisionEnabled) << int(r.animationForward) << int(r.createAtStartup) << '|'
+      << r.cursor.image.str() << ' ' << r.cursor.framesAcross << r.cursor.framesDown << r.cursor.hotX << r.cursor.hotY
+      << int(r.cursor.set) << '|' << r.pathXName.str() << '|' << r.pathYName.str();
+    if (r.text)
+        o << "|text " << r.text->text.str() << ' ' << r.text->fontName.str() << ' ' << r.text->fontA << ' '
+          << r.text->fontB;
     o << "|z" << r.zDepth << " o" << int(r.opacity);
     if (r.tiles) {
         o << "|tiles " << r.tiles->name.str() << ' ' << r.tiles->settings[6] << ' ' << r.tiles->animationNames.size();
-        for (const StoredTile &t : r.tiles->tiles) o << ' ' << t.key << ':' << t.animationIndex << ':' << int(t.frame) << ':' << t.x << ':' << t.y;
+        for (const StoredTile &t : r.tiles->tiles)
+            o << ' ' << t.key << ':' << t.animationIndex << ':' << int(t.frame) << ':' << t.x << ':' << t.y;
     }
     o << "|mode" << int(r.tileMode) << " clone" << r.cloneIndex << " senders" << r.sendersExpected << " editor"
       << int(r.editorByte);
@@ -199,12 +202,36 @@ TEST_F(StoredRecordTest, ImpossibleCountsAndSizesFail) {
     std::vector<uint8_t> sequenceCount{1, 0};
     sequenceCount.insert(sequenceCount.end(), sequence.begin(), sequence.end());
     const Case cases[] = {
-        {"tile names", names, [](GuardedReadStream &in) { StoredTileSet t; return readStoredTileSet(in, t); }},
-        {"tiles", tiles, [](GuardedReadStream &in) { StoredTileSet t; return readStoredTileSet(in, t); }},
-        {"canvas size", canvasSize, [](GuardedReadStream &in) { StoredCanvasPixels c; return readStoredCanvasPixels(in, c); }},
-        {"canvas bytes", canvasStored, [](GuardedReadStream &in) { StoredCanvasPixels c; return readStoredCanvasPixels(in, c); }},
-        {"animations", animations, [](GuardedReadStream &in) { std::vector<StoredAnimation> a; return readStoredAnimations(in, 29, a); }},
-        {"sequence frames", sequenceCount, [](GuardedReadStream &in) { std::vector<StoredAnimation> a; return readStoredAnimations(in, 29, a); }},
+        {"tile names", names,
+         [](GuardedReadStream &in) {
+             StoredTileSet t;
+             return readStoredTileSet(in, t);
+         }},
+        {"tiles", tiles,
+         [](GuardedReadStream &in) {
+             StoredTileSet t;
+             return readStoredTileSet(in, t);
+         }},
+        {"canvas size", canvasSize,
+         [](GuardedReadStream &in) {
+             StoredCanvasPixels c;
+             return readStoredCanvasPixels(in, c);
+         }},
+        {"canvas bytes", canvasStored,
+         [](GuardedReadStream &in) {
+             StoredCanvasPixels c;
+             return readStoredCanvasPixels(in, c);
+         }},
+        {"animations", animations,
+         [](GuardedReadStream &in) {
+             std::vector<StoredAnimation> a;
+             return readStoredAnimations(in, 29, a);
+         }},
+        {"sequence frames", sequenceCount,
+         [](GuardedReadStream &in) {
+             std::vector<StoredAnimation> a;
+             return readStoredAnimations(in, 29, a);
+         }},
     };
     for (const Case &c : cases) {
         RWopsPtr rw(SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())));

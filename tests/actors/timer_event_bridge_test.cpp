@@ -36,7 +36,10 @@ TEST(TimerEventBridgeTest, ExpiriesRunTheTimerActionsOfTheRightActor) {
     int32_t maskOfB = -1;
     bool bAccepts = true;
     TimerEventBridge bridge(
-        delivery, registry, [&](ActorSerial actor) { return EventTarget{&set, actor, actor == b ? maskOfB : -1}; },
+        delivery, registry,
+        [&](ActorSerial actor) {
+            return EventTarget{&set, actor, actor == b ? maskOfB : -1};
+        },
         [&](ActorSerial actor) { return actor != b || bAccepts; }, [] { return 1000; });
     uint32_t now = 0;
     TimerScheduler scheduler([&] { return now; });

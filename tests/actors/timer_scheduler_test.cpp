@@ -47,7 +47,8 @@ public:
 
 class TimerSchedulerTest : public ::testing::Test {
 protected:
-    TimerSchedulerTest() : scheduler([this] { return events.now; }), shipSet(RtString("Ship")), rockSet(RtString("Rock")) {
+    TimerSchedulerTest()
+        : scheduler([this] { return events.now; }), shipSet(RtString("Ship")), rockSet(RtString("Rock")) {
         scheduler.setEvents(&events);
         events.sets = {{kShip, &shipSet}, {kOtherShip, &shipSet}, {kRock, &rockSet}};
     }

@@ -72,7 +72,8 @@ TEST_F(WaitingActionsTest, TheAnimationNameMustMatchWhenGiven) {
 }
 
 TEST_F(WaitingActionsTest, AClearingActionOfANewDeliveryEmptiesTheQueueFirst) {
-    ActionRecord old = waiting("old", {1}), sibling = waiting("sibling", {2}, "", true), fresh = waiting("fresh", {3}, "", true);
+    ActionRecord old = waiting("old", {1}), sibling = waiting("sibling", {2}, "", true),
+                 fresh = waiting("fresh", {3}, "", true);
     queue.queue(old, 1);
     queue.queue(sibling, 1);  // same delivery: joins the group, clears nothing
     EXPECT_EQ(queue.size(), 2u);

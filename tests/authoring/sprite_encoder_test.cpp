@@ -49,8 +49,8 @@ std::vector<std::vector<DecodedSegment>> decodeBlock(const std::vector<uint8_t> 
 
 TEST(SpriteEncoderPng, ReadsRgbaPixelsAndReportsAMissingFile) {
     const int w = 3, h = 2;
-    const uint8_t rgba[w * h * 4] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                                     1,   2, 3, 4,   250, 251, 252, 255, 9, 8, 7, 6};
+    const uint8_t rgba[w * h * 4] = {255, 0, 0, 255, 0,   255, 0,   128, 0, 0, 255, 0,
+                                     1,   2, 3, 4,   250, 251, 252, 255, 9, 8, 7,   6};
     std::filesystem::path path = std::filesystem::temp_directory_path() / "tessary_sprite_encoder_test.png";
     ASSERT_TRUE(stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4));
     RgbaImage image;

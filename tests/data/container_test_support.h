@@ -87,7 +87,9 @@ private:
     static State &self(SDL_RWops *rw) { return **static_cast<std::shared_ptr<State> *>(rw->hidden.unknown.data1); }
     static int seek(SDL_RWops *rw, int offset, int whence) {
         State &s = self(rw);
-        int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? int64_t(s.position) : int64_t(s.bytes.size());
+        int64_t base = whence == RW_SEEK_SET   ? 0
+                       : whence == RW_SEEK_CUR ? int64_t(s.position)
+                                               : int64_t(s.bytes.size());
         int64_t target = base + offset;
         if (target < 0) return -1;
         s.position = size_t(target);

@@ -78,7 +78,8 @@ TEST(Decompress, TruncatedBlocksFail) {
         for (size_t keep : {size_t(0), size_t(1), packed.size() / 2, packed.size() - 1}) {
             std::vector<uint8_t> cut(packed.begin(), packed.begin() + ptrdiff_t(keep));
             std::vector<uint8_t> out(raw.size());
-            EXPECT_FALSE(decompressBlockWith(method, cut.data(), uint32_t(cut.size()), out.data(), uint32_t(raw.size())))
+            EXPECT_FALSE(
+                decompressBlockWith(method, cut.data(), uint32_t(cut.size()), out.data(), uint32_t(raw.size())))
                 << "kept " << keep;
         }
     }
@@ -90,7 +91,8 @@ public:
     explicit GuardedBytes(const std::vector<uint8_t> &bytes) {
         page_ = size_t(sysconf(_SC_PAGESIZE));
         length_ = ((bytes.size() + page_ - 1) / page_ + 1) * page_;
-        base_ = static_cast<uint8_t *>(mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        base_ =
+            static_cast<uint8_t *>(mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(base_ + length_ - page_, page_, PROT_NONE);
         data_ = base_ + length_ - page_ - bytes.size();
         if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
@@ -130,10 +132,12 @@ TEST(Decompress, BlocksThatExpandShortOrLongFail) {
         ASSERT_TRUE(compressBlock(method, raw, packed));
         // Told a larger size: the data runs out early.
         std::vector<uint8_t> big(raw.size() + 100);
-        EXPECT_FALSE(decompressBlockWith(method, packed.data(), uint32_t(packed.size()), big.data(), uint32_t(big.size())));
+        EXPECT_FALSE(
+            decompressBlockWith(method, packed.data(), uint32_t(packed.size()), big.data(), uint32_t(big.size())));
         // Told a smaller size: the output would overrun, and must not.
         std::vector<uint8_t> small(raw.size() - 100 + 64, 0xEE);
-        EXPECT_FALSE(decompressBlockWith(method, packed.data(), uint32_t(packed.size()), small.data(), uint32_t(raw.size() - 100)));
+        EXPECT_FALSE(decompressBlockWith(method, packed.data(), uint32_t(packed.size()), small.data(),
+                                         uint32_t(raw.size() - 100)));
         for (size_t i = raw.size() - 100; i < small.size(); ++i) ASSERT_EQ(small[i], 0xEE);
     }
 }
@@ -159,8 +163,8 @@ TEST(Decompress, FormatRuleFollowsTheGameVersion) {
 
     std::vector<uint8_t> raw = textSample(800);
     int saved = storedStringState().gameFormatVersion;
-    for (auto [version, method] : {std::pair{12, DecompressMethod::LegacyArithmetic}, std::pair{19, DecompressMethod::Lzo1x},
-                                   std::pair{25, DecompressMethod::Nrv2b}}) {
+    for (auto [version, method] : {std::pair{12, DecompressMethod::LegacyArithmetic},
+                                   std::pair{19, DecompressMethod::Lzo1x}, std::pair{25, DecompressMethod::Nrv2b}}) {
         SCOPED_TRACE(version);
         storedStringState().gameFormatVersion = version;
         std::vector<uint8_t> packed, out(raw.size());

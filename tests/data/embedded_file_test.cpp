@@ -215,8 +215,9 @@ TEST(EmbeddedFileThreads, ConcurrentReadersEachGetTheirOwnBytes) {
 
     SDL_RWops *container = SDL_RWFromFile(dir.file("game.dat").c_str(), "rb");
     ASSERT_NE(container, nullptr);
-    registerEmbeddedFiles(container, layout.filesBase,
-                          {{0, uint32_t(first.size()), "one.bin"}, {uint32_t(first.size()), uint32_t(second.size()), "two.bin"}});
+    registerEmbeddedFiles(
+        container, layout.filesBase,
+        {{0, uint32_t(first.size()), "one.bin"}, {uint32_t(first.size()), uint32_t(second.size()), "two.bin"}});
 
     std::atomic<int> mismatches{0};
     auto reader = [&](const char *name, const std::vector<uint8_t> &expected, uint32_t seed) {

@@ -34,7 +34,9 @@ protected:
     StoredStringState saved_;
 };
 
-GameFileRecord record(const char *name, std::vector<uint8_t> bytes) { return GameFileRecord{RtString(name), std::move(bytes)}; }
+GameFileRecord record(const char *name, std::vector<uint8_t> bytes) {
+    return GameFileRecord{RtString(name), std::move(bytes)};
+}
 
 // A game using every section, with values that differ from every default.
 GameFileDescription sampleGame(uint32_t version) {
@@ -208,8 +210,10 @@ TEST_F(GameFileTest, GlobalCodeComesBeforeTheVariablesUpToVersion21) {
         b.header().u16(0).u32(0);  // no actor variables, no regions
         auto code = [&] { b.u16(1).text("unit").text("int k;"); };
         auto variables = [&] { b.u16(1).text("lives").u8(0); };
-        if (v == 21) code(), variables();
-        else variables(), code();
+        if (v == 21)
+            code(), variables();
+        else
+            variables(), code();
         b.u16(0).u32(5);  // no timers, next depth 5
         b.u16(320).u16(240).u8(0).u16(30).u16(44100).u8(1).u16(8).u8(1);
         b.u16(0).u8(0).u8(0).u16(20).u16(20).text("").text("");
@@ -229,16 +233,16 @@ std::vector<uint8_t> settingsFile(uint32_t v) {
     ByteBuilder b(v);
     b.header();
     if (v >= 12) b.u16(0);
-    b.u32(0);                                     // regions
-    if (v >= 13 && v < 22) b.u16(0);              // early global code
-    b.u16(0);                                     // variables
-    if (v >= 22) b.u16(0);                        // late global code
-    b.u16(0);                                     // timers
-    if (v >= 21) b.u32(0);                        // next depth
+    b.u32(0);                         // regions
+    if (v >= 13 && v < 22) b.u16(0);  // early global code
+    b.u16(0);                         // variables
+    if (v >= 22) b.u16(0);            // late global code
+    b.u16(0);                         // timers
+    if (v >= 21) b.u32(0);            // next depth
     b.u16(400).u16(300).u8(0).u16(50).u16(44100).u8(1).u16(8).u8(1);
-    if (v >= 27) b.u8(0);                         // suspend when inactive: off
-    if (v >= 18) b.u16(1).u16(400).u16(13);       // one key remap
-    b.u8(1).u8(0).u16(16).u16(24);                // grid
+    if (v >= 27) b.u8(0);                    // suspend when inactive: off
+    if (v >= 18) b.u16(1).u16(400).u16(13);  // one key remap
+    b.u8(1).u8(0).u16(16).u16(24);           // grid
     if (v >= 25) b.u32(0x101010).u32(0x202020).u32(0xFF00FF00);
     if (v >= 28) b.u32(12);
     if (v >= 29) b.u8(7);
@@ -308,7 +312,12 @@ TEST_F(GameFileTest, CountsAndPositionsThatCannotFitAreRefused) {
     ASSERT_TRUE(parse(file, c));
     ASSERT_EQ(c.actors.size(), 1u);
 
-    struct Case { const char *what; size_t at; uint32_t value; const char *error; };
+    struct Case {
+        const char *what;
+        size_t at;
+        uint32_t value;
+        const char *error;
+    };
     const Case cases[] = {
         {"event-set count", 8, 0xFFFFFFFFu, "Game file index count larger than the file"},
         {"actor count", actorCount, 0x40000000u, "Game file index count larger than the file"},
@@ -362,9 +371,15 @@ TEST_F(GameFileTest, ActorVariableNamesEndAtTheirZeroOrTheirLength) {
 
 TEST(GameFileIndexesTest, CloneZeroIsFoundByTheBareName) {
     GameFileIndexes indexes;
-    indexes.setActors({{RtString("Ship.3"), 300}, {RtString("Ship.0"), 100}, {RtString("Rock"), 50},
-                       {RtString("Gun.00"), 70}, {RtString("Lone.4"), 90}});
-    struct Case { const char *name; uint32_t position; };
+    indexes.setActors({{RtString("Ship.3"), 300},
+                       {RtString("Ship.0"), 100},
+                       {RtString("Rock"), 50},
+                       {RtString("Gun.00"), 70},
+                       {RtString("Lone.4"), 90}});
+    struct Case {
+        const char *name;
+        uint32_t position;
+    };
     for (const Case &k : {Case{"Ship", 100}, Case{"Ship.0", 100}, Case{"Ship.3", 300}, Case{"Rock", 50},
                           Case{"Gun", 70}, Case{"Lone.4", 90}}) {
         const ActorIndexEntry *entry = indexes.actor(RtString(k.name));
@@ -385,20 +400,22 @@ TEST(GameFileIndexesTest, CloneZeroIsFoundByTheBareName) {
 }
 
 TEST(TimerRecords, OnlyTimersThatCanRunAreUsable) {
-    struct Case { int32_t first, second, repeat; uint8_t type; bool usable; };
+    struct Case {
+        int32_t first, second, repeat;
+        uint8_t type;
+        bool usable;
+    };
     const Case cases[] = {
-        {100, 0, 0, 2, false},     // never repeats
-        {100, 0, -10, 2, true},    // for ever
-        {100, 0, 3, 2, true},
-        {100, 0, -5, 2, false},
-        {0, 0, -10, 2, false},     // no interval
-        {100, 150, -10, 1, false}, // random, lower bound above the upper one
-        {100, 50, -10, 1, true},
-        {100, 150, -10, 2, true},  // a regular timer ignores its second interval
+        {100, 0, 0, 2, false},                                                       // never repeats
+        {100, 0, -10, 2, true},                                                      // for ever
+        {100, 0, 3, 2, true},      {100, 0, -5, 2, false},   {0, 0, -10, 2, false},  // no interval
+        {100, 150, -10, 1, false},                            // random, lower bound above the upper one
+        {100, 50, -10, 1, true},   {100, 150, -10, 2, true},  // a regular timer ignores its second interval
     };
     for (const Case &k : cases) {
         TimerRecord timer{RtString("t"), k.first, k.second, k.repeat, k.type};
-        EXPECT_EQ(timerIsUsable(timer), k.usable) << k.first << " " << k.second << " " << k.repeat << " " << int(k.type);
+        EXPECT_EQ(timerIsUsable(timer), k.usable)
+            << k.first << " " << k.second << " " << k.repeat << " " << int(k.type);
     }
     TimerRecord old = shortTimerRecord(RtString("old"), 500);
     EXPECT_EQ(old.firstInterval, 500);

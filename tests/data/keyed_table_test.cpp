@@ -87,7 +87,9 @@ namespace {
 TEST(KeyedTable, FindsEveryKeyAfterManyErasures) {
     // Similar names share bucket hashes; lookups must still find exactly the keys present.
     KeyedTable<RtString, int> table;
-    auto name = [](int i) { return RtString(("Enemy" + std::to_string(i / 10) + "." + std::to_string(i % 10)).c_str()); };
+    auto name = [](int i) {
+        return RtString(("Enemy" + std::to_string(i / 10) + "." + std::to_string(i % 10)).c_str());
+    };
     for (int i = 0; i < 600; ++i) table.insert(name(i), i);
     for (int i = 0; i < 600; i += 3) EXPECT_TRUE(table.erase(name(i)));
     for (int i = 0; i < 600; ++i) {

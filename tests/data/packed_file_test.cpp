@@ -110,8 +110,8 @@ TEST_F(PackedFiles, CorruptBlocksYieldNoStream) {
         {"huge-raw.wav", withHeader(0xFFFFFFF0u, storedSize)},
         {"cut.wav", std::vector<uint8_t>(good.begin(), good.end() - 10)},
     });
-    for (const char *name :
-         {"short-header.wav", "expands-short.wav", "expands-long.wav", "stored-past-end.wav", "huge-raw.wav", "cut.wav"}) {
+    for (const char *name : {"short-header.wav", "expands-short.wav", "expands-long.wav", "stored-past-end.wav",
+                             "huge-raw.wav", "cut.wav"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(openPackedFile(name, true), nullptr);
     }

@@ -56,10 +56,11 @@ TEST_P(ArchiveVersions, IndexAndEntriesReadBackUnderTheVersionsNameRules) {
     const VersionRow &row = GetParam();
     ArchiveWriter writer{RtString(row.version)};
     StoredStringState names = writer.nameState();
-    writer.add({RtString("hello.txt"), ResourceKindTextData, textDataPayload(RtString("hello.txt"), 7, RtString("Hi there"), names)});
+    writer.add({RtString("hello.txt"), ResourceKindTextData,
+                textDataPayload(RtString("hello.txt"), 7, RtString("Hi there"), names)});
     // With no game loaded yet the format rule picks the legacy method.
-    writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 9, blobBytes(600), names), true,
-                DecompressMethod::LegacyArithmetic});
+    writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 9, blobBytes(600), names),
+                true, DecompressMethod::LegacyArithmetic});
     std::vector<uint8_t> bytes = bytesOf("prefix");
     std::vector<uint8_t> archiveBytes = writer.write(6);
     bytes.insert(bytes.end(), archiveBytes.begin(), archiveBytes.end());
@@ -105,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(VersionTable, ArchiveVersions,
 
 TEST(ResourceArchive, CompressedEntriesUseTheLoadedGamesMethod) {
     StoredStringStateGuard guard;
-    for (auto [version, method] : {std::pair{12, DecompressMethod::LegacyArithmetic}, std::pair{19, DecompressMethod::Lzo1x},
-                                   std::pair{26, DecompressMethod::Nrv2b}}) {
+    for (auto [version, method] : {std::pair{12, DecompressMethod::LegacyArithmetic},
+                                   std::pair{19, DecompressMethod::Lzo1x}, std::pair{26, DecompressMethod::Nrv2b}}) {
         SCOPED_TRACE(version);
         ArchiveWriter writer{RtString("2.1.5")};
         // Entries load after the game file, so their names follow the game's rules.
@@ -114,8 +115,8 @@ TEST(ResourceArchive, CompressedEntriesUseTheLoadedGamesMethod) {
         names.gameFormatVersion = version;
         names.lengthPrefixed = version > 14;
         names.scrambled = version > 15;
-        writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 1, blobBytes(900), names),
-                    true, method});
+        writer.add({RtString("blob"), ResourceKindBinaryData,
+                    binaryDataPayload(RtString("blob"), 1, blobBytes(900), names), true, method});
         ResourceArchive archive;
         Loaded loaded = load(archive, writer.write());
         actAsGameLoader(version);
@@ -143,10 +144,13 @@ protected:
     void SetUp() override {
         ArchiveWriter writer{RtString("2.1.4")};
         StoredStringState names = writer.nameState();
-        writer.add({RtString("note"), ResourceKindTextData, textDataPayload(RtString("note"), 1, RtString("remember"), names)});
-        writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 2, blobBytes(300), names),
-                    true, DecompressMethod::LegacyArithmetic});
-        writer.add({RtString("placeholder"), ResourceKindNone, textDataPayload(RtString("placeholder"), 3, RtString("x"), names)});
+        writer.add({RtString("note"), ResourceKindTextData,
+                    textDataPayload(RtString("note"), 1, RtString("remember"), names)});
+        writer.add({RtString("blob"), ResourceKindBinaryData,
+                    binaryDataPayload(RtString("blob"), 2, blobBytes(300), names), true,
+                    DecompressMethod::LegacyArithmetic});
+        writer.add({RtString("placeholder"), ResourceKindNone,
+                    textDataPayload(RtString("placeholder"), 3, RtString("x"), names)});
         loaded_ = load(archive_, writer.write());
     }
 
@@ -238,7 +242,8 @@ TEST(ResourceArchive, OlderArchivesLeaveTheStreamWithTheCaller) {
 std::vector<uint8_t> spoiled(const std::function<void(std::vector<uint8_t> &)> &spoil, bool compressBlob = false) {
     ArchiveWriter writer{RtString("2.0.4")};
     StoredStringState names = writer.nameState();
-    writer.add({RtString("note"), ResourceKindTextData, textDataPayload(RtString("note"), 1, RtString("remember"), names)});
+    writer.add(
+        {RtString("note"), ResourceKindTextData, textDataPayload(RtString("note"), 1, RtString("remember"), names)});
     writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 2, blobBytes(300), names),
                 compressBlob, DecompressMethod::Nrv2b});
     std::vector<uint8_t> bytes = writer.write();
@@ -312,7 +317,8 @@ TEST(ResourceArchive, CorruptEntriesYieldNothing) {
              uint32_t at = positionOf(b, kSecondPositionAt);
              putU32At(b, at + 4, 0x7FFFFFF0), putU32At(b, at + 8, 100);
          })},
-        {"raw size too large to expand", spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, 0xFFFFFFF0); })},
+        {"raw size too large to expand",
+         spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, 0xFFFFFFF0); })},
         {"compressed payload that expands short",
          spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, 300 + 13 + 100); }, true)},
         {"compressed payload that expands long",

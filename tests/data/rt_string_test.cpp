@@ -31,13 +31,23 @@ TEST(RtStringSearch, SubstringFindAndFindLast) {
     EXPECT_EQ(path.fileName(), RtString("h.txt"));
     EXPECT_EQ(RtString("a/b/c.dat").fileName(), RtString("c.dat"));
 
-    struct Case { const char *text; const char *needle; int32_t from; int32_t expected; };
+    struct Case {
+        const char *text;
+        const char *needle;
+        int32_t from;
+        int32_t expected;
+    };
     const Case cases[] = {
-        {"hello world", "o", 0, 4},   {"hello world", "o", 5, 7},     {"hello world", "o", 11, RtString::npos},
-        {"hello world", "", 0, RtString::npos}, {"", "a", 0, RtString::npos}, {"aaa", "aa", 1, 1},
+        {"hello world", "o", 0, 4},
+        {"hello world", "o", 5, 7},
+        {"hello world", "o", 11, RtString::npos},
+        {"hello world", "", 0, RtString::npos},
+        {"", "a", 0, RtString::npos},
+        {"aaa", "aa", 1, 1},
         {"abc", "abcd", 0, RtString::npos},
     };
-    for (const Case &c : cases) EXPECT_EQ(RtString(c.text).find(c.needle, c.from), c.expected) << c.text << " / " << c.needle;
+    for (const Case &c : cases)
+        EXPECT_EQ(RtString(c.text).find(c.needle, c.from), c.expected) << c.text << " / " << c.needle;
     EXPECT_EQ(RtString("abc").find('c'), 2);
 }
 

@@ -20,13 +20,18 @@ protected:
 };
 
 TEST_F(StoredStringTest, LayoutsAndTheirByteCounts) {
-    struct Case { int game; int archive; std::vector<uint8_t> bytes; size_t consumed; };
+    struct Case {
+        int game;
+        int archive;
+        std::vector<uint8_t> bytes;
+        size_t consumed;
+    };
     const Case cases[] = {
-        {28, 0, {2, 0, 0, 'o', 'k'}, 5},             // kind byte, narrow
-        {0, 4, {2, 0, 0, 'o', 'k'}, 5},              // kind byte from the archive index
-        {28, 0, {2, 0, 1, 'o', 0, 'k', 0}, 7},       // kind byte, wide units that narrow
-        {25, 2, {2, 0, 'o', 'k'}, 4},                // narrow only
-        {27, 3, {2, 0, 'o', 0, 'k', 0}, 6},          // wide only: 2 + 4 bytes
+        {28, 0, {2, 0, 0, 'o', 'k'}, 5},        // kind byte, narrow
+        {0, 4, {2, 0, 0, 'o', 'k'}, 5},         // kind byte from the archive index
+        {28, 0, {2, 0, 1, 'o', 0, 'k', 0}, 7},  // kind byte, wide units that narrow
+        {25, 2, {2, 0, 'o', 'k'}, 4},           // narrow only
+        {27, 3, {2, 0, 'o', 0, 'k', 0}, 6},     // wide only: 2 + 4 bytes
         {26, 0, {2, 0, 'o', 0, 'k', 0}, 6},
     };
     for (const Case &c : cases) {

@@ -80,12 +80,24 @@ TEST_F(KeyboardTest, KeysByTheNamesPeopleWrite) {
         const char *name;
         int key;
     };
-    const Case cases[] = {{"a", SDLK_a},           {"A", SDLK_a},          {"left", SDLK_LEFT},
-                          {"space", SDLK_SPACE},   {"return", SDLK_RETURN}, {"enter", SDLK_RETURN},
-                          {"f1", SDLK_F1},         {"lshift", SDLK_LSHIFT}, {"left_shift", SDLK_LSHIFT},
-                          {"LeftShift", SDLK_LSHIFT}, {"rctrl", SDLK_RCTRL}, {"97", 97},
-                          {"400", 400},            {"pocket_a", 404},       {"416", 416},
-                          {"417", -1},             {"-1", -1},              {"nosuchkey", -1},
+    const Case cases[] = {{"a", SDLK_a},
+                          {"A", SDLK_a},
+                          {"left", SDLK_LEFT},
+                          {"space", SDLK_SPACE},
+                          {"return", SDLK_RETURN},
+                          {"enter", SDLK_RETURN},
+                          {"f1", SDLK_F1},
+                          {"lshift", SDLK_LSHIFT},
+                          {"left_shift", SDLK_LSHIFT},
+                          {"LeftShift", SDLK_LSHIFT},
+                          {"rctrl", SDLK_RCTRL},
+                          {"97", 97},
+                          {"400", 400},
+                          {"pocket_a", 404},
+                          {"416", 416},
+                          {"417", -1},
+                          {"-1", -1},
+                          {"nosuchkey", -1},
                           {"", -1}};
     for (const Case &c : cases) EXPECT_EQ(keyByName(c.name), c.key) << c.name;
 }

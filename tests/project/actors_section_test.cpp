@@ -35,7 +35,8 @@ TEST(ActorsSection, EveryFieldComesBack) {
     EXPECT_EQ(actors[2]["canvas"]["flags"], 1);
     RgbaImage original, unpacked;
     ASSERT_TRUE(loadRgbaImage((fixtureProject("every_feature") / "canvases/board.png").string(), original));
-    ASSERT_TRUE(loadRgbaImage((scratch / "project" / actors[2]["canvas"]["file"].get<std::string>()).string(), unpacked));
+    ASSERT_TRUE(
+        loadRgbaImage((scratch / "project" / actors[2]["canvas"]["file"].get<std::string>()).string(), unpacked));
     EXPECT_EQ(unpacked.rgba, original.rgba) << "every alpha value survives, 0 and 1 included";
 }
 

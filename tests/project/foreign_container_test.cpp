@@ -30,7 +30,8 @@ std::vector<uint8_t> foreignContainer() {
     options.names = names;
     container.archive.add({RtString("actors\\hero"), ResourceKindSprite, sprite.payload(options)});
     container.archive.add({RtString("font"), ResourceKindFont, {1, 2, 3, 4, 5}});
-    container.archive.add({RtString("note"), ResourceKindTextData, textDataPayload(RtString("note"), 1, RtString("hi"), names)});
+    container.archive.add(
+        {RtString("note"), ResourceKindTextData, textDataPayload(RtString("note"), 1, RtString("hi"), names)});
 
     GameFileDescription game;
     game.archiveFormatIndex = 5;
@@ -104,7 +105,8 @@ struct Damage {
 };
 
 uint32_t u32At(const std::vector<uint8_t> &bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
 }
 
 TEST(DamagedContainer, FailsWithOneMessageAndWritesNothing) {

@@ -48,8 +48,10 @@ const std::string kRun = " --headless --fixed-clock --frames 3 --screenshot ";
 TEST(PackCommand, ExecutableRunsAndShowsTheProject) {
     Scratch scratch("exe");
     fs::path game = scratch / "game";
-    CommandRun pack = runCommand(TESSARY_TOOL, "pack " + quoted(fixtureProject("every_feature")) + " -o " + quoted(game) +
-                                                   " --player " + quoted(TESSARY_PLAYER), scratch.path());
+    CommandRun pack = runCommand(TESSARY_TOOL,
+                                 "pack " + quoted(fixtureProject("every_feature")) + " -o " + quoted(game) +
+                                     " --player " + quoted(TESSARY_PLAYER),
+                                 scratch.path());
     ASSERT_EQ(pack.status, 0) << pack.err;
     EXPECT_NE(pack.err.find("calls into the game are checked when the game runs"), std::string::npos);
     EXPECT_NE(fs::status(game).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -60,24 +62,27 @@ TEST(PackCommand, ExecutableRunsAndShowsTheProject) {
 
 TEST(PackCommand, DatFileRunsBesideThePlayer) {
     Scratch scratch("dat");
-    CommandRun pack = runCommand(TESSARY_TOOL, "pack " + quoted(fixtureProject("minimal")) + " -o " +
-                                                   quoted(scratch / "min.dat") + " --dat --quiet", scratch.path());
+    CommandRun pack = runCommand(
+        TESSARY_TOOL,
+        "pack " + quoted(fixtureProject("minimal")) + " -o " + quoted(scratch / "min.dat") + " --dat --quiet",
+        scratch.path());
     ASSERT_EQ(pack.status, 0) << pack.err;
     EXPECT_EQ(pack.err, "");
-    CommandRun run = runCommand(TESSARY_PLAYER, "--data " + quoted(scratch / "min.dat") + kRun + quoted(scratch / "s.png"),
-                                scratch.path());
+    CommandRun run = runCommand(
+        TESSARY_PLAYER, "--data " + quoted(scratch / "min.dat") + kRun + quoted(scratch / "s.png"), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
     expectBackground(loadScreenshot(scratch / "s.png"), 320, 200, 0x33, 0x66, 0xcc);
 }
 
 TEST(PackCommand, OlderFormatVersionRuns) {
     Scratch scratch("old");
-    CommandRun pack = runCommand(TESSARY_TOOL, "pack " + quoted(fixtureProject("every_feature")) + " -o " +
-                                                   quoted(scratch / "old.dat") + " --dat -q --format-version 14",
+    CommandRun pack = runCommand(TESSARY_TOOL,
+                                 "pack " + quoted(fixtureProject("every_feature")) + " -o " +
+                                     quoted(scratch / "old.dat") + " --dat -q --format-version 14",
                                  scratch.path());
     ASSERT_EQ(pack.status, 0) << pack.err;
-    CommandRun run = runCommand(TESSARY_PLAYER, "--data " + quoted(scratch / "old.dat") + kRun + quoted(scratch / "s.png"),
-                                scratch.path());
+    CommandRun run = runCommand(
+        TESSARY_PLAYER, "--data " + quoted(scratch / "old.dat") + kRun + quoted(scratch / "s.png"), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
     // Version 14 stores no background colour: the screen is cleared to black.
     expectBackground(loadScreenshot(scratch / "s.png"), 400, 300, 0, 0, 0);
@@ -86,8 +91,8 @@ TEST(PackCommand, OlderFormatVersionRuns) {
 TEST(PackCommand, FailuresExitOneAndLeaveNothing) {
     Scratch scratch("fail");
     writeText(scratch / "bad" / "game.json", R"({"settings": {"width": -1}})");
-    CommandRun pack = runCommand(TESSARY_TOOL, "pack " + quoted(scratch / "bad") + " -o " + quoted(scratch / "out" ) +
-                                                   " --dat", scratch.path());
+    CommandRun pack = runCommand(
+        TESSARY_TOOL, "pack " + quoted(scratch / "bad") + " -o " + quoted(scratch / "out") + " --dat", scratch.path());
     EXPECT_EQ(pack.status, 1);
     EXPECT_NE(pack.err.find("game.json: /settings/width: expected an integer from 1 to 65535"), std::string::npos);
     // Only the project and the captured message are there: no output, no temporary file.
@@ -97,8 +102,9 @@ TEST(PackCommand, FailuresExitOneAndLeaveNothing) {
     EXPECT_EQ(left, (std::vector<std::string>{"bad", "stderr.txt"}));
 
     writeText(scratch / "broken.dat", "not a game at all");
-    CommandRun unpack = runCommand(TESSARY_TOOL, "unpack " + quoted(scratch / "broken.dat") + " -o " +
-                                                     quoted(scratch / "project"), scratch.path());
+    CommandRun unpack =
+        runCommand(TESSARY_TOOL, "unpack " + quoted(scratch / "broken.dat") + " -o " + quoted(scratch / "project"),
+                   scratch.path());
     EXPECT_EQ(unpack.status, 1);
     EXPECT_NE(unpack.err.find("a game container (it has no \"TSYX\" trailer)"), std::string::npos);
     EXPECT_FALSE(fs::exists(scratch / "project"));

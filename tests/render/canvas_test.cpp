@@ -98,10 +98,8 @@ TEST(CanvasPen, LinesWalkEveryPointOfTheMajorAxis) {
         Points expected;
     };
     const std::vector<Case> cases{
-        {0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
-        {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
-        {3, 0, 3, 3, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
-        {5, 5, 5, 5, {{5, 5}}},
+        {0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}}, {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+        {3, 0, 3, 3, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},         {5, 5, 5, 5, {{5, 5}}},
         {0, 6, 3, 3, {{0, 6}, {1, 5}, {2, 4}, {3, 3}}},
     };
     for (const Case &c : cases) {
@@ -236,11 +234,11 @@ TEST(CanvasNode, DrawsWithTheAlphaFlagAndLeavesFreshPixelsUnpainted) {
     b->setPosition(20, 10);
     screen.frame();
     SDL_Surface *s = screen.surface.get();
-    EXPECT_EQ(test::pixelAt(s, 5, 5), 0u);               // opaque black canvas
-    EXPECT_EQ(test::pixelAt(s, 20, 10), 0x204060u);      // never drawn: background shows
-    EXPECT_EQ(test::pixelAt(s, 23, 14), 0x112233u);      // opaque ink
+    EXPECT_EQ(test::pixelAt(s, 5, 5), 0u);           // opaque black canvas
+    EXPECT_EQ(test::pixelAt(s, 20, 10), 0x204060u);  // never drawn: background shows
+    EXPECT_EQ(test::pixelAt(s, 23, 14), 0x112233u);  // opaque ink
     const uint32_t half = test::pixelAt(s, 25, 14);
-    EXPECT_GT(half & 0xFF, 0x60u);                       // half white over the background
+    EXPECT_GT(half & 0xFF, 0x60u);  // half white over the background
     EXPECT_LT(half & 0xFF, 0xFFu);
     EXPECT_EQ(a->bounds(), (Rect{0, 0, 14, 14}));
 

@@ -52,7 +52,9 @@ inline std::unique_ptr<SpriteResource> encodedSprite(const std::vector<std::stri
 
 // A tree over a window of the given size, without a dirty list.
 struct CollisionScene {
-    explicit CollisionScene(int32_t width = 200, int32_t height = 200) { tree.setScreen(nullptr, Rect{0, 0, width - 1, height - 1}); }
+    explicit CollisionScene(int32_t width = 200, int32_t height = 200) {
+        tree.setScreen(nullptr, Rect{0, 0, width - 1, height - 1});
+    }
 
     SpriteNode *sprite(const std::vector<std::string> &rows, int32_t x, int32_t y, TreeNode *parent = nullptr,
                        int32_t mergeGap = 0) {

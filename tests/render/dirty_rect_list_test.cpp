@@ -51,9 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"TopOnlyTrimsNew", {{10, 10, 19, 19}, {12, 5, 15, 14}}, {{10, 10, 19, 19}, {12, 5, 15, 9}}},
         MergeCase{"BottomOnlyTrimsNew", {{10, 10, 19, 19}, {12, 15, 15, 24}}, {{10, 10, 19, 19}, {12, 20, 15, 24}}},
         MergeCase{"ThreeSidesTopShrinksOld", {{10, 10, 19, 19}, {5, 5, 24, 14}}, {{10, 15, 19, 19}, {5, 5, 24, 14}}},
-        MergeCase{"ThreeSidesBottomShrinksOld", {{10, 10, 19, 19}, {5, 15, 24, 24}}, {{10, 10, 19, 14}, {5, 15, 24, 24}}},
+        MergeCase{
+            "ThreeSidesBottomShrinksOld", {{10, 10, 19, 19}, {5, 15, 24, 24}}, {{10, 10, 19, 14}, {5, 15, 24, 24}}},
         MergeCase{"ThreeSidesLeftShrinksOld", {{10, 10, 19, 19}, {5, 5, 14, 24}}, {{15, 10, 19, 19}, {5, 5, 14, 24}}},
-        MergeCase{"ThreeSidesRightShrinksOld", {{10, 10, 19, 19}, {15, 5, 24, 24}}, {{10, 10, 14, 19}, {15, 5, 24, 24}}},
+        MergeCase{
+            "ThreeSidesRightShrinksOld", {{10, 10, 19, 19}, {15, 5, 24, 24}}, {{10, 10, 14, 19}, {15, 5, 24, 24}}},
         MergeCase{"OppositeSidesMerge", {{10, 10, 19, 19}, {5, 12, 24, 15}}, {{5, 10, 24, 19}}},
         MergeCase{"EdgeAdjacentStaySeparate", {{0, 0, 9, 9}, {10, 0, 19, 5}}, {{0, 0, 9, 9}, {10, 0, 19, 5}}},
         // A merge restarts the scan: the grown rectangle swallows an entry it skipped before.

@@ -109,8 +109,8 @@ namespace {
 TEST(FontResource, GridFontsRoundTripThroughTheEncoder) {
     RgbaImage sheet(8, 6);
     for (int32_t y = 0; y < 6; ++y) {
-        sheet.set(0, y, 255, 0, 0);   // 'I': one column
-        sheet.set(4, y, 0, 255, 0);   // 'L': an L shape
+        sheet.set(0, y, 255, 0, 0);  // 'I': one column
+        sheet.set(4, y, 0, 255, 0);  // 'L': an L shape
     }
     for (int32_t x = 4; x < 7; ++x) sheet.set(x, 5, 0, 255, 0);
     FontSource source;

@@ -14,7 +14,7 @@ namespace tessary::test {
 
 struct GlyphSpec {
     uint16_t code;
-    int32_t width;    // visible columns; 0 for a glyph without pixels
+    int32_t width;  // visible columns; 0 for a glyph without pixels
     int32_t advance;
 };
 

@@ -19,8 +19,8 @@ namespace tessary::testing {
 
 inline void expectMatchesGolden(const ScreenPixels &screen, const std::string &goldenPath) {
     if (std::getenv("TESSARY_WRITE_GOLDEN")) {
-        ASSERT_TRUE(stbi_write_png(goldenPath.c_str(), screen.width, screen.height, 4, screen.rgba.data(),
-                                   screen.width * 4));
+        ASSERT_TRUE(
+            stbi_write_png(goldenPath.c_str(), screen.width, screen.height, 4, screen.rgba.data(), screen.width * 4));
         GTEST_SKIP() << "wrote " << goldenPath;
     }
     RgbaImage golden;

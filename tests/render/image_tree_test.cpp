@@ -56,7 +56,8 @@ TEST(ImageTreeOrder, DepthChangesFollowTieBreaks) {
 
 TEST(ImageTreeOrder, DepthChangeMovesPastSeveralSiblings) {
     ImageTree tree;
-    for (auto [name, depth] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}) namedNode(tree, nullptr, name, depth);
+    for (auto [name, depth] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}})
+        namedNode(tree, nullptr, name, depth);
     TreeNode *b = tree.findByName("b");
     b->setDepth(4);  // past c, beneath d
     EXPECT_EQ(order(tree.mainRoot()), "acbde");

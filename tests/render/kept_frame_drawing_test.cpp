@@ -134,7 +134,9 @@ TEST(KeptFrameDrawing, MatchesTheArithmeticForEveryTargetStoredSizeClipAndTransf
             ASSERT_TRUE(paint.bindSurface(surface.get()));
             const SDL_PixelFormat &format = *surface->format;
             const int bpp = format.BytesPerPixel;
-            auto at = [&](int32_t x, int32_t y) { return static_cast<uint8_t *>(surface->pixels) + y * surface->pitch + x * bpp; };
+            auto at = [&](int32_t x, int32_t y) {
+                return static_cast<uint8_t *>(surface->pixels) + y * surface->pitch + x * bpp;
+            };
             for (const TransformCase &tc : kTransforms) {
                 for (const Placement &place : kPlacements) {
                     SCOPED_TRACE(std::string(target.name) + ", stored bytes " + std::to_string(opaqueBytes) + ", " +
@@ -174,7 +176,8 @@ TEST(KeptFrameDrawing, KeepsACopyOnlyWhereTheStoredPixelsAreNotTheScreens) {
         options.opaqueBytes = c.opaqueBytes;
         ReadBack read = readBack(encoder.payload(options));
         SpriteFrame &frame = read.sprite->findAction("a")->frame(0);
-        auto surface = c.depth == 32 ? makeSurface(16, 8, 32, 0xFF0000, 0xFF00, 0xFF) : makeSurface(16, 8, 16, 0xF800, 0x07E0, 0x1F);
+        auto surface = c.depth == 32 ? makeSurface(16, 8, 32, 0xFF0000, 0xFF00, 0xFF)
+                                     : makeSurface(16, 8, 16, 0xF800, 0x07E0, 0x1F);
         PaintInfo paint;
         ASSERT_TRUE(paint.bindSurface(surface.get()));
         EXPECT_EQ(screenCopyBytes(*frame.pixelBlock), 0u);
@@ -190,11 +193,13 @@ TEST(KeptFrameDrawing, KeepsACopyOnlyWhereTheStoredPixelsAreNotTheScreens) {
 
 // A new video mode of another format drops the copies made for the old one; the same format keeps them.
 TEST(KeptFrameDrawing, ANewScreenFormatDropsTheCopiesOfTheArchivesFrames) {
-    SurfacePtr wide = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF), wideAgain = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF);
+    SurfacePtr wide = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF),
+               wideAgain = makeSurface(32, 16, 32, 0xFF0000, 0xFF00, 0xFF);
     SurfacePtr narrow = makeSurface(32, 16, 16, 0xF800, 0x07E0, 0x1F);
     SpriteEngine engine(wide.get());
     engine.setScreenUpdate([](SDL_Surface *, std::span<SDL_Rect>) {});
-    auto *sprite = static_cast<SpriteResource *>(engine.archive()->addResource(test::solidSprite("box", 4, 3, 0x8040C0)));
+    auto *sprite =
+        static_cast<SpriteResource *>(engine.archive()->addResource(test::solidSprite("box", 4, 3, 0x8040C0)));
     engine.tree()->add(nullptr, std::make_unique<SpriteNode>(sprite, nullptr))->setPosition(5, 5);
     const PixelBlock &block = *sprite->findAction("main")->frame(0).pixelBlock;
     engine.draw();

@@ -120,8 +120,8 @@ TEST(FrameClipping, ClippedDrawEqualsTheFullPictureCutToTheClip) {
     for (int px = -10; px <= W + 2; px += 3) {
         for (int py = -6; py <= H + 1; py += 2) {
             for (const Rect &clip : clips) {
-                SCOPED_TRACE(::testing::Message() << "at " << px << "," << py << " clip " << clip.x0 << ","
-                                                  << clip.y0 << "," << clip.x1 << "," << clip.y1);
+                SCOPED_TRACE(::testing::Message() << "at " << px << "," << py << " clip " << clip.x0 << "," << clip.y0
+                                                  << "," << clip.x1 << "," << clip.y1);
                 SDL_FillRect(big.get(), nullptr, 0x203040);
                 SDL_FillRect(small.get(), nullptr, 0x203040);
                 drawFrame(bigPaint, frame, px + M, py + M, fade, bigPaint.bounds());

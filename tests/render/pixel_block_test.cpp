@@ -81,21 +81,52 @@ struct MalformedCase {
 
 std::vector<MalformedCase> malformedCases() {
     return {
-        {"line table larger than the block", [] { auto b = buildBlock(kGood); b.resize(12); return raw(b); }},
+        {"line table larger than the block",
+         [] {
+             auto b = buildBlock(kGood);
+             b.resize(12);
+             return raw(b);
+         }},
         {"segment table past the block's end",
          [] {
              auto b = buildBlock(kGood);
              b[2] = 5;  // line 0 claims five segments
              return raw(b);
          }},
-        {"pixels past the block's end", [] { auto b = buildBlock(kGood); b.resize(b.size() - 1); return raw(b); }},
-        {"segment past the frame's width", [] { return raw(buildBlock({{{2, 4}}, {}})); }},
-        {"segments out of order", [] { return raw(buildBlock({{{2, 3}, {0, 1}}, {}})); }},
-        {"overlapping segments", [] { return raw(buildBlock({{{0, 2}, {2, 3}}, {}})); }},
-        {"segment ending before it starts", [] { return raw(buildBlock({{{3, 1}}, {}})); }},
-        {"one byte per pixel", [] { return raw(buildBlock({{{0, 1, 1}}, {}})); }},
-        {"five bytes per pixel", [] { return raw(buildBlock({{{0, 1, 5}}, {}})); }},
-        {"zero bytes per pixel", [] { return raw(buildBlock({{{0, 1, 0}}, {}})); }},
+        {"pixels past the block's end",
+         [] {
+             auto b = buildBlock(kGood);
+             b.resize(b.size() - 1);
+             return raw(b);
+         }},
+        {"segment past the frame's width",
+         [] {
+             return raw(buildBlock({{{2, 4}}, {}}));
+         }},
+        {"segments out of order",
+         [] {
+             return raw(buildBlock({{{2, 3}, {0, 1}}, {}}));
+         }},
+        {"overlapping segments",
+         [] {
+             return raw(buildBlock({{{0, 2}, {2, 3}}, {}}));
+         }},
+        {"segment ending before it starts",
+         [] {
+             return raw(buildBlock({{{3, 1}}, {}}));
+         }},
+        {"one byte per pixel",
+         [] {
+             return raw(buildBlock({{{0, 1, 1}}, {}}));
+         }},
+        {"five bytes per pixel",
+         [] {
+             return raw(buildBlock({{{0, 1, 5}}, {}}));
+         }},
+        {"zero bytes per pixel",
+         [] {
+             return raw(buildBlock({{{0, 1, 0}}, {}}));
+         }},
         {"negative width", [] { return raw(buildBlock(kGood), -4, 2); }},
         {"negative height", [] { return raw(buildBlock(kGood), 4, -2); }},
         {"absurd height", [] { return raw(buildBlock(kGood), 4, 1 << 30); }},

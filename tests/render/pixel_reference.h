@@ -26,8 +26,8 @@ inline void writeTargetPixel(uint8_t *p, int bpp, uint32_t v) { std::memcpy(p, &
 
 // The target pixel after drawing `src` (srcBpp bytes) over `target`; `blendRun` is the segment's
 // blend bit.
-inline uint32_t referencePixel(const TargetDesc &desc, uint32_t target, const uint8_t *src, int srcBpp,
-                               bool blendRun, const ColorTransform &c) {
+inline uint32_t referencePixel(const TargetDesc &desc, uint32_t target, const uint8_t *src, int srcBpp, bool blendRun,
+                               const ColorTransform &c) {
     const SDL_PixelFormat &f = *desc.format;
     const int bpp = f.BytesPerPixel;
     enum { Copy, Colour, Fade, FadeColour, PAlpha, PAlphaColour, PFade, PFadeColour } slot;
@@ -77,8 +77,7 @@ inline uint32_t referencePixel(const TargetDesc &desc, uint32_t target, const ui
     if (bpp == 4 && (slot == Copy || (desc.memory && slot == PAlpha && (srcBpp != 4 || A == 255)))) {
         if (srcBpp == 4 && (usual || desc.memory)) return uint32_t(src[0] | src[1] << 8 | src[2] << 16 | src[3] << 24);
         uint32_t top = desc.memory ? 0xFF000000u : 0;
-        if (srcBpp == 2 && usual)
-            return top | (v16 >> 11) << 19 | ((v16 >> 5) & 63) << 10 | (v16 & 31) << 3 | 0x030103;
+        if (srcBpp == 2 && usual) return top | (v16 >> 11) << 19 | ((v16 >> 5) & 63) << 10 | (v16 & 31) << 3 | 0x030103;
         if (slot == Copy || desc.memory) return top | S[0] << f.Rshift | S[1] << f.Gshift | S[2] << f.Bshift;
     }
 
@@ -93,9 +92,12 @@ inline uint32_t referencePixel(const TargetDesc &desc, uint32_t target, const ui
         case PAlpha:
         case PAlphaColour: {
             uint32_t s = slot == PAlpha ? S[i] : T(i);
-            if (srcBpp != 4 || A == 255) R[i] = s;
-            else if (A == 0) unchanged = true;
-            else R[i] = (D[i] * (255 - A) + s * A) >> 8;
+            if (srcBpp != 4 || A == 255)
+                R[i] = s;
+            else if (A == 0)
+                unchanged = true;
+            else
+                R[i] = (D[i] * (255 - A) + s * A) >> 8;
             break;
         }
         case PFade:

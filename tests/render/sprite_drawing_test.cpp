@@ -23,8 +23,8 @@ struct Segment {
 // inside a segment by the merge gap), an empty line, and a line with a one-pixel segment.
 RgbaImage testPicture() {
     RgbaImage im(10, 4);
-    const uint8_t opaque[10][3] = {{255, 255, 255}, {0, 0, 0},     {1, 2, 3},     {250, 128, 7},  {9, 200, 100},
-                                   {77, 66, 55},    {128, 0, 255}, {255, 0, 0},   {0, 255, 0},    {0, 0, 255}};
+    const uint8_t opaque[10][3] = {{255, 255, 255}, {0, 0, 0},     {1, 2, 3},   {250, 128, 7}, {9, 200, 100},
+                                   {77, 66, 55},    {128, 0, 255}, {255, 0, 0}, {0, 255, 0},   {0, 0, 255}};
     for (int x = 0; x < 10; ++x) im.set(x, 0, opaque[x][0], opaque[x][1], opaque[x][2]);
     const uint8_t alphas[10] = {255, 128, 0, 1, 254, 255, 0, 0, 200, 255};
     for (int x = 0; x < 10; ++x) im.set(x, 1, uint8_t(20 * x), uint8_t(255 - 20 * x), 180, alphas[x]);
@@ -54,12 +54,9 @@ struct TargetCase {
 };
 
 const TargetCase kTargets[] = {
-    {"16-bit 5-6-5", 16, 0xF800, 0x07E0, 0x001F, false},
-    {"16-bit 5-5-5", 16, 0x7C00, 0x03E0, 0x001F, false},
-    {"24-bit BGR", 24, 0xFF0000, 0x00FF00, 0x0000FF, false},
-    {"24-bit RGB", 24, 0x0000FF, 0x00FF00, 0xFF0000, false},
-    {"32-bit XRGB", 32, 0xFF0000, 0x00FF00, 0x0000FF, false},
-    {"32-bit XBGR", 32, 0x0000FF, 0x00FF00, 0xFF0000, false},
+    {"16-bit 5-6-5", 16, 0xF800, 0x07E0, 0x001F, false},      {"16-bit 5-5-5", 16, 0x7C00, 0x03E0, 0x001F, false},
+    {"24-bit BGR", 24, 0xFF0000, 0x00FF00, 0x0000FF, false},  {"24-bit RGB", 24, 0x0000FF, 0x00FF00, 0xFF0000, false},
+    {"32-bit XRGB", 32, 0xFF0000, 0x00FF00, 0x0000FF, false}, {"32-bit XBGR", 32, 0x0000FF, 0x00FF00, 0xFF0000, false},
     {"memory ARGB", 32, 0xFF0000, 0x00FF00, 0x0000FF, true},
 };
 
@@ -100,8 +97,8 @@ TEST(SpriteDrawing, EncodedPicturesDrawAsTheArithmeticSaysOnEveryTarget) {
     const int W = 20, H = 10, X = 5, Y = 3, hotX = 3, hotY = 1;
     const RgbaImage picture = testPicture();
     for (int opaqueBytes : {2, 3, 4}) {
-        for (Storage storage : {Storage::RawBlocks, Storage::CompressedBlocks, Storage::CompressedEntry,
-                                Storage::DeferredFrames}) {
+        for (Storage storage :
+             {Storage::RawBlocks, Storage::CompressedBlocks, Storage::CompressedEntry, Storage::DeferredFrames}) {
             const char *storageName = kStorageNames[int(storage)];
             SCOPED_TRACE(std::string(storageName) + ", source bytes " + std::to_string(opaqueBytes));
             SpriteEncoder encoder("pictures\\test.bmp", 7);

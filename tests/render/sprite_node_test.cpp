@@ -49,16 +49,15 @@ TEST_P(SpriteStepRate, AdvancesOnTheExpectedCalls) {
     EXPECT_EQ(advanced, c.advancingCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, SpriteStepRate,
-    testing::Values(RateCase{30, 30, {1, 2, 3, 4, 5, 6}, 6},        // equal to the game rate: every call
-                    RateCase{0, 30, {1, 2, 3, 4, 5, 6}, 6},         // unset means 30
-                    RateCase{15, 30, {1, 3, 5, 7}, 8},              // half: every second call
-                    RateCase{10, 30, {1, 4, 7}, 9},                 // a third
-                    RateCase{90, 30, {1, 2, 3, 4}, 4},              // above the game rate: once per call
-                    RateCase{-10000, 32, {1, 33, 65}, 70},          // one frame per second
-                    RateCase{-5000, 10, {1, 21, 41}, 50},           // one frame every two seconds
-                    RateCase{30, 0, {1, 2, 3}, 3}));                // a game rate of 0 cannot divide by zero
+INSTANTIATE_TEST_SUITE_P(Rates, SpriteStepRate,
+                         testing::Values(RateCase{30, 30, {1, 2, 3, 4, 5, 6}, 6},  // equal to the game rate: every call
+                                         RateCase{0, 30, {1, 2, 3, 4, 5, 6}, 6},   // unset means 30
+                                         RateCase{15, 30, {1, 3, 5, 7}, 8},        // half: every second call
+                                         RateCase{10, 30, {1, 4, 7}, 9},           // a third
+                                         RateCase{90, 30, {1, 2, 3, 4}, 4},        // above the game rate: once per call
+                                         RateCase{-10000, 32, {1, 33, 65}, 70},    // one frame per second
+                                         RateCase{-5000, 10, {1, 21, 41}, 50},     // one frame every two seconds
+                                         RateCase{30, 0, {1, 2, 3}, 3}));  // a game rate of 0 cannot divide by zero
 
 TEST(SpriteStep, UnsetFrameRateBecomesThirtyOnFirstUse) {
     auto resource = walker(4, 0);
@@ -180,7 +179,8 @@ protected:
     SpriteTiling() : r(50, 40) {
         // A 6 x 4 tile, hot spot in its middle: left half red, right half blue.
         auto res = std::make_unique<SpriteResource>(RtString("tile"), 1);
-        std::vector<test::TestSegment> row{{0, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}}};
+        std::vector<test::TestSegment> row{
+            {0, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}}};
         std::vector<SpriteFrame> frames;
         frames.push_back(test::segmentFrame(6, {row, row, row, row}, -3, -2));
         res->addAction(test::action("a", 1, std::move(frames)));
@@ -315,12 +315,12 @@ TEST(SpriteHitTest, RefusesHiddenTransparentAndUntestableNodes) {
 
 TEST(SpriteHitTest, FramePointTestSkipsTransparentPixelsAndGaps) {
     SpriteFrame frame = test::segmentFrame(8, {{{0, {0xFF000000, 0x00000000}}, {5, {0x80FFFFFF}}}}, -1, 0);
-    EXPECT_TRUE(framePointTest(frame, -1, 0));   // column 0, opaque
-    EXPECT_FALSE(framePointTest(frame, 0, 0));   // column 1, alpha 0
-    EXPECT_FALSE(framePointTest(frame, 2, 0));   // column 3, gap
-    EXPECT_TRUE(framePointTest(frame, 4, 0));    // column 5, half transparent
-    EXPECT_FALSE(framePointTest(frame, 7, 0));   // column 8, outside
-    EXPECT_FALSE(framePointTest(frame, 0, 1));   // below
+    EXPECT_TRUE(framePointTest(frame, -1, 0));  // column 0, opaque
+    EXPECT_FALSE(framePointTest(frame, 0, 0));  // column 1, alpha 0
+    EXPECT_FALSE(framePointTest(frame, 2, 0));  // column 3, gap
+    EXPECT_TRUE(framePointTest(frame, 4, 0));   // column 5, half transparent
+    EXPECT_FALSE(framePointTest(frame, 7, 0));  // column 8, outside
+    EXPECT_FALSE(framePointTest(frame, 0, 1));  // below
 }
 
 TEST(SpriteNodeSafety, HugeOffsetsAndStepsSaturate) {

@@ -19,8 +19,8 @@ struct TextScene {
     test::RecordingEngine screen{64, 48};
     FontResource *font;
     explicit TextScene(uint16_t keepCut = 0, int32_t lineHeight = 10) {
-        font = static_cast<FontResource *>(
-            screen.engine.archive()->addResource(makeFont(abcFont(), lineHeight, keepCut)));
+        font =
+            static_cast<FontResource *>(screen.engine.archive()->addResource(makeFont(abcFont(), lineHeight, keepCut)));
     }
     ImageTree &tree() { return *screen.engine.tree(); }
     TextBoxNode *box(int32_t width, int32_t height, int32_t alignment) {
@@ -88,12 +88,14 @@ TEST(TextBox, AZeroLineHeightStillCountsRows) {
 TEST(TextBox, ACloneHasTheSameLinesAndNoOwner) {
     TextScene scene;
     auto *owner = reinterpret_cast<Actor *>(0x10);
-    TextBoxNode *box = scene.tree().add(nullptr, std::make_unique<TextBoxNode>(scene.font, 100, 20, 0, AlignRight, owner));
+    TextBoxNode *box =
+        scene.tree().add(nullptr, std::make_unique<TextBoxNode>(scene.font, 100, 20, 0, AlignRight, owner));
     box->setLine(0, RtString("AB"));
     box->setLine(1, RtString("C"));
     EXPECT_TRUE(box->line(0).glyphs[0]->hitTestable());
     auto copy = box->clone();
-    TextBoxNode *clone = scene.tree().add(nullptr, std::unique_ptr<TextBoxNode>(static_cast<TextBoxNode *>(copy.release())));
+    TextBoxNode *clone =
+        scene.tree().add(nullptr, std::unique_ptr<TextBoxNode>(static_cast<TextBoxNode *>(copy.release())));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->owner(), nullptr);
     EXPECT_EQ(clone->alignment(), AlignRight);
@@ -109,7 +111,7 @@ TEST(TextDisplay, SplitsLinesAlignsAndCentresOnItsOwner) {
     TextOwner owner{nullptr, ownerNode, 100, 40};
     {
         TextDisplay text(scene.tree(), *scene.screen.engine.archive(), RtString("AB\nC"), RtString("font"),
-                        TextPlacement{3, 255, 0, 0, -2, -2}, owner);
+                         TextPlacement{3, 255, 0, 0, -2, -2}, owner);
         ASSERT_TRUE(text.valid());
         TextBoxNode *box = text.box();
         EXPECT_EQ(box->parent(), ownerNode);
@@ -128,12 +130,12 @@ TEST(TextDisplay, SplitsLinesAlignsAndCentresOnItsOwner) {
     EXPECT_TRUE(ownerNode->children().empty());
 
     TextDisplay single(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
-                      TextPlacement{3, 255, 255, 255, 5, 6}, owner);
+                       TextPlacement{3, 255, 255, 255, 5, 6}, owner);
     EXPECT_EQ(single.box()->alignment(), AlignCentre);
     EXPECT_EQ(single.box()->localX(), 5);
 
     TextDisplay missing(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("nofont"),
-                       TextPlacement{}, owner);
+                        TextPlacement{}, owner);
     EXPECT_FALSE(missing.valid());
 }
 
@@ -141,7 +143,7 @@ TEST(TextDisplay, SurvivesItsBoxGoingWithTheOwnersNode) {
     TextScene scene;
     TreeNode *ownerNode = scene.tree().add(nullptr, std::make_unique<TreeNode>());
     auto text = std::make_unique<TextDisplay>(scene.tree(), *scene.screen.engine.archive(), RtString("ABC"),
-                                             RtString("font"), TextPlacement{}, TextOwner{nullptr, ownerNode, 0, 0});
+                                              RtString("font"), TextPlacement{}, TextOwner{nullptr, ownerNode, 0, 0});
     scene.tree().removeNode(ownerNode);
     EXPECT_EQ(text->box(), nullptr);
     text.reset();
@@ -151,7 +153,7 @@ TEST(TextDisplay, SurvivesItsBoxGoingWithTheOwnersNode) {
 TEST(TextDisplay, GlyphsAreDrawnInTheTextColour) {
     TextScene scene;
     TextDisplay text(scene.tree(), *scene.screen.engine.archive(), RtString("AB"), RtString("font"),
-                    TextPlacement{0, 0, 255, 0, 10, 10}, TextOwner{});
+                     TextPlacement{0, 0, 255, 0, 10, 10}, TextOwner{});
     scene.screen.frame();
     SDL_Surface *s = scene.screen.surface.get();
     EXPECT_EQ(test::pixelAt(s, 12, 12) & 0xFF00FFu, 0u);

@@ -8,7 +8,6 @@
 // green "007" beside a red "X" on a blue box; below, a canvas whose top half is a fan of lines of
 // sizes 1 to 15, with single stamps along the bottom, and a lower area erased to dark red.
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,13 +16,13 @@
 #include <string>
 
 #include "authoring/font_encoder.h"
+#include "font_test_support.h"
+#include "golden_support.h"
 #include "render/canvas_node.h"
 #include "render/canvas_pen.h"
 #include "render/canvas_resource.h"
 #include "render/text_box_node.h"
 #include "render/text_display.h"
-#include "font_test_support.h"
-#include "golden_support.h"
 #include "tree_test_support.h"
 
 namespace tessary {
@@ -81,14 +80,15 @@ TEST(TextCanvasGolden, SceneMatchesTheGoldenPicture) {
     TextDisplay left(tree, archive, twoLines, RtString("hud"), TextPlacement{0, 255, 255, 255, 2, 2}, TextOwner{});
     TextDisplay centred(tree, archive, twoLines, RtString("hud"), TextPlacement{1, 255, 255, 0, 34, 2}, TextOwner{});
     TextDisplay right(tree, archive, twoLines, RtString("hud"), TextPlacement{2, 0, 255, 255, 62, 2}, TextOwner{});
-    TextDisplay number(tree, archive, RtString("007"), RtString("hud"), TextPlacement{0, 0, 255, 0, 2, 20}, TextOwner{});
+    TextDisplay number(tree, archive, RtString("007"), RtString("hud"), TextPlacement{0, 0, 255, 0, 2, 20},
+                       TextOwner{});
     // Centred on an owner box by x = y = -2.
     auto ownerCanvas = std::make_unique<CanvasResource>(RtString("box"), 20, 11, false);
     eraseCanvas(*ownerCanvas, 0, 0, 160, 0);
     CanvasNode *ownerNode = tree.add(nullptr, std::make_unique<CanvasNode>(ownerCanvas.get(), nullptr));
     ownerNode->setPosition(40, 18);
     TextDisplay mark(tree, archive, RtString("X"), RtString("hud"), TextPlacement{0, 255, 0, 0, -2, -2},
-                    TextOwner{nullptr, ownerNode, 20, 11});
+                     TextOwner{nullptr, ownerNode, 20, 11});
     ASSERT_TRUE(left.valid() && centred.valid() && right.valid() && number.valid() && mark.valid());
 
     auto canvas = makeActorCanvas(RtString("canvas"), 92, 80);

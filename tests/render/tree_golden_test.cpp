@@ -6,16 +6,15 @@
 // then checked by eye (a red square with a soft edge under a blue ring, a tinted and a faded copy,
 // a horizontal strip of stripes, a green diamond beside a hidden one, on a dark blue background).
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "authoring/sprite_encoder.h"
+#include "golden_support.h"
 #include "render/sprite_node.h"
 #include "sprite_test_support.h"
-#include "golden_support.h"
 #include "tree_test_support.h"
 
 namespace tessary {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace tessary {
 namespace {
@@ -113,8 +113,7 @@ TEST_F(CLibraryTest, EveryPrototypedFunctionIsCallable) {
         {"(f = fopen(\"/nonexistent-dir/x\", \"r\")) == 0", 1},
         {"rename(\"/nonexistent-dir/a\", \"/nonexistent-dir/b\")", -1},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(value(c.expression), c.expected) << c.expression;
+    for (const Case &c : cases) EXPECT_EQ(value(c.expression), c.expected) << c.expression;
 }
 
 TEST_F(CLibraryTest, FunctionsWithoutPrototypeNeedOneFromTheScript) {
@@ -194,8 +193,8 @@ TEST_F(CLibraryTest, PointerResultsCarryBounds) {
 // Each failed destination check prints the message and writes nothing at all.
 TEST_F(CLibraryTest, DestinationChecksRefuseAndWriteNothing) {
     struct Case {
-        const char *setup;     // prepares `src` and `b`, a heap block of `size` bytes
-        const char *operation; // what must be refused
+        const char *setup;      // prepares `src` and `b`, a heap block of `size` bytes
+        const char *operation;  // what must be refused
     };
     const Case cases[] = {
         {"b = malloc(3);", "strcpy(b, \"abc\");"},
@@ -395,5 +394,5 @@ TEST_F(CLibraryTest, FreeOnlyReleasesScriptBlocks) {
     EXPECT_EQ(value("realloc(a, 4) == 0"), 1);
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

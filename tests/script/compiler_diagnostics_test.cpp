@@ -11,7 +11,7 @@ namespace {
 
 struct DiagnosticCase {
     const char *source;
-    const char *expected; // the whole text the error sink receives
+    const char *expected;  // the whole text the error sink receives
 };
 
 std::ostream &operator<<(std::ostream &os, const DiagnosticCase &c) { return os << c.source; }
@@ -208,5 +208,5 @@ TEST(CompilerDiagnostics, WarningsDoNotStopTopLevelStatements) {
     EXPECT_EQ(engine.lastResult().i, 42);
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

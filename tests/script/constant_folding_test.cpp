@@ -19,7 +19,7 @@ namespace {
 struct EdgeType {
     const char *name;
     bool floating;
-    std::vector<std::string> values; // script text of each edge value, all inside the type's range
+    std::vector<std::string> values;  // script text of each edge value, all inside the type's range
 };
 
 // long long is left out: folding refuses its constants ("Illegal constants"), so there is nothing to compare.
@@ -41,8 +41,7 @@ const std::vector<EdgeType> &edgeTypes() {
         {"double",
          true,
          {"0.0", "(-0.0)", "1.0", "-1.0", "0.1", "1.7976931348623157e308", "(-1.7976931348623157e308)",
-          "2.2250738585072014e-308", "4.9406564584124654e-324", inf, "(-" + inf + ")",
-          "(" + inf + " - " + inf + ")"}},
+          "2.2250738585072014e-308", "4.9406564584124654e-324", inf, "(-" + inf + ")", "(" + inf + " - " + inf + ")"}},
     };
     return types;
 }
@@ -51,8 +50,7 @@ bool isZero(const std::string &value) { return value == "0" || value == "0u" || 
 
 // Same result: identical bits, or NaN on both sides with the same sign (printf shows the sign).
 bool sameResult(double a, double b) {
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
     uint64_t x, y;
     std::memcpy(&x, &a, 8);
     std::memcpy(&y, &b, 8);
@@ -63,9 +61,8 @@ class ConstantFoldingTest : public ::testing::TestWithParam<bool> {
 protected:
     ConstantFoldingTest() : engine(&sink) {
         engine.setRunFlag(true);
-        EXPECT_TRUE(engine.registerBuiltin("capture", [this](BuiltinCall &call) {
-            captured.push_back(call.doubleArgument(0));
-        }));
+        EXPECT_TRUE(engine.registerBuiltin("capture",
+                                           [this](BuiltinCall &call) { captured.push_back(call.doubleArgument(0)); }));
         EXPECT_TRUE(engine.compile("void capture(double value);"));
     }
 
@@ -120,14 +117,13 @@ protected:
     // case with its folded form.
     void check(const EdgeType &lt, const EdgeType &rt, const std::vector<Case> &cases) {
         std::string body;
-        for (const Case &c : cases)
-            body += c.statements;
+        for (const Case &c : cases) body += c.statements;
         const std::string locals = std::string(lt.name) + " a;\n" + rt.name + " b;\n";
         for (bool inFunction : {false, true}) {
             captured.clear();
             sink.clear();
-            const std::string unit = inFunction ? "void check(void) {\n" + locals + body + "}\ncheck();"
-                                                : "{\n" + locals + body + "}";
+            const std::string unit =
+                inFunction ? "void check(void) {\n" + locals + body + "}\ncheck();" : "{\n" + locals + body + "}";
             ASSERT_TRUE(engine.compile(unit)) << sink.text();
             ASSERT_EQ(sink.text(), "");
             size_t at = 0;
@@ -135,8 +131,8 @@ protected:
                 ASSERT_LE(at + size_t(c.forms), captured.size()) << c.label;
                 for (int form = 1; form < c.forms; ++form)
                     EXPECT_TRUE(sameResult(captured[at], captured[at + size_t(form)]))
-                        << c.label << (inFunction ? " in a function" : " at top level") << ": folded "
-                        << captured[at] << ", run-time form " << form << " " << captured[at + size_t(form)];
+                        << c.label << (inFunction ? " in a function" : " at top level") << ": folded " << captured[at]
+                        << ", run-time form " << form << " " << captured[at + size_t(form)];
                 at += size_t(c.forms);
             }
             EXPECT_EQ(at, captured.size());
@@ -154,8 +150,7 @@ protected:
 
 // All the cases of one operator over a pair of types.
 std::vector<std::string> operatorsOf(const EdgeType &lt, const EdgeType &rt) {
-    if (lt.floating || rt.floating)
-        return {"+", "-", "*", "/", "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+    if (lt.floating || rt.floating) return {"+", "-", "*", "/", "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
     return {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
 }
 
@@ -166,8 +161,7 @@ TEST_P(ConstantFoldingTest, BinaryOperatorsAgreeWithRunTime) {
             for (const std::string &l : t.values)
                 for (const std::string &r : t.values)
                     // A zero divisor is an error when folded and a no-operation at run time.
-                    if (!((op == "/" || op == "%") && isZero(r)))
-                        cases.push_back(binaryCase(t, t, op, l, r));
+                    if (!((op == "/" || op == "%") && isZero(r))) cases.push_back(binaryCase(t, t, op, l, r));
             check(t, t, cases);
         }
     }
@@ -178,14 +172,12 @@ TEST_P(ConstantFoldingTest, MixedOperandTypesAgreeWithRunTime) {
     // The operations after the conversions are those of the single-type cases, with and without the pass.
     for (const EdgeType &lt : edgeTypes()) {
         for (const EdgeType &rt : edgeTypes()) {
-            if (&lt == &rt)
-                continue;
+            if (&lt == &rt) continue;
             for (const std::string &op : operatorsOf(lt, rt)) {
                 std::vector<Case> cases;
                 for (const std::string &l : lt.values)
                     for (const std::string &r : rt.values)
-                        if (!((op == "/" || op == "%") && isZero(r)))
-                            cases.push_back(binaryCase(lt, rt, op, l, r));
+                        if (!((op == "/" || op == "%") && isZero(r))) cases.push_back(binaryCase(lt, rt, op, l, r));
                 check(lt, rt, cases);
             }
         }
@@ -196,10 +188,8 @@ TEST_P(ConstantFoldingTest, UnaryOperatorsAgreeWithRunTime) {
     for (const EdgeType &t : edgeTypes()) {
         std::vector<Case> cases;
         for (const char *op : {"-", "+", "!", "~"}) {
-            if (t.floating && std::string(op) == "~")
-                continue;
-            for (const std::string &v : t.values)
-                cases.push_back(unaryCase(t, op, v));
+            if (t.floating && std::string(op) == "~") continue;
+            for (const std::string &v : t.values) cases.push_back(unaryCase(t, op, v));
         }
         check(t, t, cases);
     }
@@ -227,5 +217,5 @@ TEST_P(ConstantFoldingTest, EdgeValuesAreWhatTheyClaim) {
 INSTANTIATE_TEST_SUITE_P(PeepholePass, ConstantFoldingTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "On" : "Off"; });
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

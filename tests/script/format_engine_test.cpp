@@ -23,8 +23,7 @@ public:
     }
     std::string textAt(const SafePointer &p, size_t maxLength) override {
         auto it = texts.find(p.address);
-        if (it == texts.end())
-            return {};
+        if (it == texts.end()) return {};
         std::string s = it->second.c_str();
         return s.substr(0, std::min<size_t>(maxLength, p.upper - p.address));
     }
@@ -91,24 +90,28 @@ TEST(FormatEngine, ConversionsFlagsAndWidths) {
         {"%#o %#x %#X %#x", {intValue(8), intValue(255), intValue(255), intValue(0)}, "010 0xff 0XFF 0"},
         {"%#08x", {intValue(255)}, "0x0000ff"},
         {"%hd %hu %ld %lu", {intValue(65535), intValue(65537), intValue(7), intValue(-1)}, "-1 1 7 4294967295"},
-        {"%*d|%*d|%-*d|", {intValue(5), intValue(42), intValue(-5), intValue(42), intValue(3), intValue(1)},
+        {"%*d|%*d|%-*d|",
+         {intValue(5), intValue(42), intValue(-5), intValue(42), intValue(3), intValue(1)},
          "   42|42   |1  |"},
         {"%.*f|%.*d", {intValue(2), doubleValue(3.14159), intValue(-1), intValue(9)}, "3.14|9"},
         {"%c%3c%-3c|", {intValue('A'), intValue('B'), intValue('C')}, "A  BC  |"},
-        {"%s|%.2s|%-7s|%7s", {text(0x1000, 5), text(0x1000, 5), text(0x2000, 3), text(0x2000, 3)},
+        {"%s|%.2s|%-7s|%7s",
+         {text(0x1000, 5), text(0x1000, 5), text(0x2000, 3), text(0x2000, 3)},
          "hello|he|abc    |    abc"},
         {"%|7s|", {text(0x2000, 3)}, "  abc  |"},
         {"[%s][%5s]", {pointerValue(0, 0, 0), pointerValue(0, 0, 0)}, "[][]"},
         {"%p %p", {pointerValue(0x1234, 0, 0), pointerValue(0xDEADBEEF, 0, 0)}, "00001234 DEADBEEF"},
         {"100%% %5%", {}, "100% %"},
         {"%f %.2f %.0f", {doubleValue(3.14159), doubleValue(2.675), doubleValue(2.5)}, "3.141590 2.67 2"},
-        {"%e %E %.2e", {doubleValue(314.159), doubleValue(0.5), doubleValue(-1234.5)},
+        {"%e %E %.2e",
+         {doubleValue(314.159), doubleValue(0.5), doubleValue(-1234.5)},
          "3.141590e+02 5.000000E-01 -1.23e+03"},
-        {"%g %g %g %G %g", {doubleValue(0.0001), doubleValue(0.00001), doubleValue(1234567), doubleValue(1e-10),
-                            doubleValue(100)},
+        {"%g %g %g %G %g",
+         {doubleValue(0.0001), doubleValue(0.00001), doubleValue(1234567), doubleValue(1e-10), doubleValue(100)},
          "0.0001 1e-05 1.23457e+06 1E-10 100"},
         {"%#.0f %#g", {doubleValue(3), doubleValue(1)}, "3. 1.00000"},
-        {"%08.2f|%-8.1f|%+.1f|% .1f", {doubleValue(-3.5), doubleValue(2), doubleValue(2), doubleValue(2)},
+        {"%08.2f|%-8.1f|%+.1f|% .1f",
+         {doubleValue(-3.5), doubleValue(2), doubleValue(2), doubleValue(2)},
          "-0003.50|2.0     |+2.0| 2.0"},
         {"%010f", {doubleValue(1.0 / 0.0)}, "       inf"},
         {"%Lf %lf", {doubleValue(1.5), doubleValue(2.5)}, "1.500000 2.500000"},
@@ -122,8 +125,7 @@ TEST(FormatEngine, ConversionsFlagsAndWidths) {
         {"trailing %", {}, "trailing "},
         {"%-|6d|", {intValue(1)}, "1     |"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(format(c.format, c.args), c.expected) << "format " << c.format;
+    for (const Case &c : cases) EXPECT_EQ(format(c.format, c.args), c.expected) << "format " << c.format;
 }
 
 TEST(FormatEngine, UnknownConversionTakesNoFurtherArguments) {
@@ -144,9 +146,7 @@ TEST(FormatEngine, CountStoresTheCharactersSoFar) {
     EXPECT_EQ(args.stores[1].bytes, 2);
 }
 
-TEST(FormatEngine, MissingArgumentsReadAsZero) {
-    EXPECT_EQ(format("%d %s|%f", {}), "0 |0.000000");
-}
+TEST(FormatEngine, MissingArgumentsReadAsZero) { EXPECT_EQ(format("%d %s|%f", {}), "0 |0.000000"); }
 
 TEST(FormatEngine, BufferSinkNeverWritesPastItsCapacity) {
     unsigned char buffer[8];
@@ -175,5 +175,5 @@ TEST(FormatEngine, HugeWidthsAndPrecisionsAreClamped) {
     EXPECT_EQ(sink.stored(), 4u);
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

@@ -39,8 +39,7 @@ Instruction &add(CodeBlock &b, uint16_t op, int32_t a = 0, int32_t k = 0) {
 
 std::vector<uint16_t> opsOf(const CodeBlock &b) {
     std::vector<uint16_t> ops;
-    for (int32_t i = 0; i < b.size(); ++i)
-        ops.push_back(b[i].op);
+    for (int32_t i = 0; i < b.size(); ++i) ops.push_back(b[i].op);
     return ops;
 }
 
@@ -89,9 +88,9 @@ TEST_F(FusedForms, PairsAfterTriples) {
     add(b, OP_BUMP, 1);
     add(b, OP_RETURN);
     optimise(b);
-    EXPECT_EQ(opsOf(b), (std::vector<uint16_t>{OP_K2_SUB_I, OP_NOP, OP_BUMPK, OP_NOP, OP_LDLB_32, OP_NOP,
-                                               OP_LDGUP_I32, OP_NOP, OP_JLEZ_I, OP_NOP, OP_LDI_F64_ARG, OP_NOP,
-                                               OP_LDLB_UP, OP_NOP, OP_RETURN}));
+    EXPECT_EQ(opsOf(b),
+              (std::vector<uint16_t>{OP_K2_SUB_I, OP_NOP, OP_BUMPK, OP_NOP, OP_LDLB_32, OP_NOP, OP_LDGUP_I32, OP_NOP,
+                                     OP_JLEZ_I, OP_NOP, OP_LDI_F64_ARG, OP_NOP, OP_LDLB_UP, OP_NOP, OP_RETURN}));
     EXPECT_EQ(b[0].k.i, 9);
     EXPECT_EQ(b[2].b, 2);
     EXPECT_EQ(b[2].k.i, 4);
@@ -123,20 +122,20 @@ TEST_F(FusedForms, SequencesEnteredInTheMiddleStayApart) {
     auto table = std::make_unique<SwitchTable>();
     table->defaultOffset = 5 - 7;
     const SwitchTable *t = b.attach(std::move(table));
-    Instruction &sw = add(b, OP_SWITCH); // 7
+    Instruction &sw = add(b, OP_SWITCH);  // 7
     std::memcpy(sw.k.bytes, &t, sizeof(t));
     optimise(b);
     // Only the bump and the load before the jump target may join; nothing joins across an entry.
-    EXPECT_EQ(opsOf(b), (std::vector<uint16_t>{OP_JUMP, OP_BUMPK, OP_NOP, OP_ADD_I, OP_LDL_32, OP_BUMP, OP_RETURN,
-                                               OP_SWITCH}));
+    EXPECT_EQ(opsOf(b),
+              (std::vector<uint16_t>{OP_JUMP, OP_BUMPK, OP_NOP, OP_ADD_I, OP_LDL_32, OP_BUMP, OP_RETURN, OP_SWITCH}));
 }
 
 TEST_F(FusedForms, EntryAtTheFirstInstructionIsFine) {
     CodeBlock b;
-    add(b, OP_JUMP, 2);     // 0
-    add(b, OP_RETURN);      // 1
-    add(b, OP_LOADK, 0, 5); // 2  <- jump target, first of the pair
-    add(b, OP_ADD_I);       // 3
+    add(b, OP_JUMP, 2);      // 0
+    add(b, OP_RETURN);       // 1
+    add(b, OP_LOADK, 0, 5);  // 2  <- jump target, first of the pair
+    add(b, OP_ADD_I);        // 3
     optimise(b);
     EXPECT_EQ(b[2].op, OP_K2_ADD_I);
     EXPECT_EQ(b[3].op, OP_NOP);
@@ -355,12 +354,11 @@ protected:
         for (const char *name : {"integers", "doubles", "loops", "arrays", "members", "calls", "unsafe_and_stores",
                                  "structs", "dispatch", "recursive"})
             if (const CodeBlock *body = engine.functionBody(name))
-                for (int32_t i = 0; i < body->size(); ++i)
-                    run.fusedInstructions += isFusedOpcode((*body)[i].op);
-        const char *calls[] = {"integers(7, 3)",   "integers(-9, 4)", "integers(2, 2)", "doubles(1.5, 2.25)",
-                               "doubles(3.0, -0.5)", "loops(9)",      "arrays(3)",      "members(5)",
-                               "calls(4)",         "unsafe_and_stores(40)", "structs(6)", "dispatch(4)",
-                               "recursive(12)",    "beyond(7)",      "beyond(8)"};
+                for (int32_t i = 0; i < body->size(); ++i) run.fusedInstructions += isFusedOpcode((*body)[i].op);
+        const char *calls[] = {
+            "integers(7, 3)", "integers(-9, 4)", "integers(2, 2)", "doubles(1.5, 2.25)", "doubles(3.0, -0.5)",
+            "loops(9)",       "arrays(3)",       "members(5)",     "calls(4)",           "unsafe_and_stores(40)",
+            "structs(6)",     "dispatch(4)",     "recursive(12)",  "beyond(7)",          "beyond(8)"};
         engine.setRunFlag(true);
         for (const char *call : calls) {
             sink.clear();
@@ -398,8 +396,7 @@ TEST(PeepholeExample, ConstantOperandsRunAsALoadAndOneFusedInstruction) {
         std::vector<uint16_t> ops;
         const CodeBlock *body = engine.functionBody(name);
         for (int32_t i = 0; body && i < body->size(); ++i)
-            if ((*body)[i].op != OP_NOP)
-                ops.push_back((*body)[i].op);
+            if ((*body)[i].op != OP_NOP) ops.push_back((*body)[i].op);
         return ops;
     };
     std::vector<uint16_t> next = executed("next");
@@ -414,5 +411,5 @@ TEST(PeepholeExample, ConstantOperandsRunAsALoadAndOneFusedInstruction) {
     EXPECT_EQ(sink.text(), "");
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

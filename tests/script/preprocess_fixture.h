@@ -20,7 +20,7 @@ struct PreprocessFixture {
     // Runs one unit and returns its kept lines (end marker excluded), each followed by '\n'.
     std::string run(std::string_view text) {
         std::string out;
-        for (const SourceLine& line : lines(text)) out += line.text + "\n";
+        for (const SourceLine &line : lines(text)) out += line.text + "\n";
         return out;
     }
 
@@ -47,14 +47,14 @@ struct PreprocessFixture {
         return result;
     }
 
-    const std::string& errors() const { return sink.text(); }
+    const std::string &errors() const { return sink.text(); }
 };
 
 // Lines given directly to the lexer, for cases the preprocessor would already refuse.
 class FixedLines : public LineSource {
 public:
     explicit FixedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    bool nextLine(SourceLine& out) override {
+    bool nextLine(SourceLine &out) override {
         if (next_ >= lines_.size()) return false;
         out.text = lines_[next_];
         out.line = static_cast<int>(++next_);

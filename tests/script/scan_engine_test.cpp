@@ -17,12 +17,12 @@ namespace {
 class MemoryTargets : public ScanTargets {
 public:
     static constexpr uint32_t kSlot = 32;
-    explicit MemoryTargets(std::vector<uint32_t> sizes) : sizes_(std::move(sizes)), memory_(sizes_.size() * kSlot, 0xEE) {}
+    explicit MemoryTargets(std::vector<uint32_t> sizes)
+        : sizes_(std::move(sizes)), memory_(sizes_.size() * kSlot, 0xEE) {}
 
     SafePointer nextPointer() override {
         uint32_t i = uint32_t(next_++);
-        if (i >= sizes_.size())
-            return {};
+        if (i >= sizes_.size()) return {};
         return {i * kSlot, i * kSlot, i * kSlot + sizes_[i]};
     }
     bool storeInteger(const SafePointer &p, uint32_t value, int bytes) override {
@@ -34,8 +34,7 @@ public:
     }
     bool storeText(const SafePointer &p, std::string_view text, bool terminate) override {
         std::string bytes(text);
-        if (terminate)
-            bytes += '\0';
+        if (terminate) bytes += '\0';
         return put(p, bytes.data(), bytes.size());
     }
 
@@ -66,16 +65,14 @@ public:
     bool guardsIntact() const {
         for (size_t i = 0; i < sizes_.size(); ++i)
             for (size_t b = sizes_[i]; b < kSlot; ++b)
-                if (memory_[i * kSlot + b] != 0xEE)
-                    return false;
+                if (memory_[i * kSlot + b] != 0xEE) return false;
         return true;
     }
     size_t pointersTaken() const { return next_; }
 
 private:
     bool put(const SafePointer &p, const void *data, size_t n) {
-        if (p.address < p.lower || uint64_t(p.address) + n > p.upper)
-            return false;
+        if (p.address < p.lower || uint64_t(p.address) + n > p.upper) return false;
         std::memcpy(&memory_[p.address], data, n);
         return true;
     }
@@ -98,10 +95,10 @@ TEST(ScanEngine, IntegerConversions) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {"42", "%d", 42},       {"  -17", "%d", -17},       {"+8", "%i", 8},       {"0x1F", "%i", 31},
-        {"017", "%i", 15},      {"-0x10", "%i", -16},       {"ff", "%x", 255},     {"0XfF", "%X", 255},
-        {"17", "%o", 15},       {"101", "%b", 5},           {"4294967295", "%u", -1}, {"1A2B", "%p", 0x1A2B},
-        {"12345", "%3d", 123},  {"-123", "%2d", -1},        {"0x", "%x", 0},       {"7", "%ld", 7},
+        {"42", "%d", 42},      {"  -17", "%d", -17}, {"+8", "%i", 8},          {"0x1F", "%i", 31},
+        {"017", "%i", 15},     {"-0x10", "%i", -16}, {"ff", "%x", 255},        {"0XfF", "%X", 255},
+        {"17", "%o", 15},      {"101", "%b", 5},     {"4294967295", "%u", -1}, {"1A2B", "%p", 0x1A2B},
+        {"12345", "%3d", 123}, {"-123", "%2d", -1},  {"0x", "%x", 0},          {"7", "%ld", 7},
     };
     for (const Case &c : cases) {
         MemoryTargets t({4});
@@ -193,9 +190,9 @@ TEST(ScanEngine, FailuresGiveEofOrTheItemsSoFar) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"", "%d", -1},        {"   ", "%d", -1},      {"abc", "%d", 0},       {"5", "%d %d", 1},
-        {"a5b", "a%db", 1},    {"y5", "x%d", 0},       {"", "x%d", -1},        {"5 ", "%d %c", 1},
-        {"", "%c", -1},        {"-", "%d", 0},         {"1", "%d %y %d", 1},   {"", "%n", 0},
+        {"", "%d", -1},     {"   ", "%d", -1}, {"abc", "%d", 0},     {"5", "%d %d", 1},
+        {"a5b", "a%db", 1}, {"y5", "x%d", 0},  {"", "x%d", -1},      {"5 ", "%d %c", 1},
+        {"", "%c", -1},     {"-", "%d", 0},    {"1", "%d %y %d", 1}, {"", "%n", 0},
     };
     for (const Case &c : cases) {
         MemoryTargets t({4, 4});
@@ -214,8 +211,15 @@ TEST(ScriptDivision, TruncatesThenMovesNegativeQuotientsUp) {
         int32_t a, b, quotient, remainder;
     };
     const std::vector<Case> cases = {
-        {7, -2, -2, 3}, {7, 2, 3, 1},  {-7, 2, -3, -1}, {-7, -2, 3, -1}, {6, -3, -2, 0},
-        {1, -5, 0, 1},  {5, 0, 0, 5},  {INT_MIN, -1, INT_MIN, 0},        {INT_MAX, INT_MIN, 0, INT_MAX},
+        {7, -2, -2, 3},
+        {7, 2, 3, 1},
+        {-7, 2, -3, -1},
+        {-7, -2, 3, -1},
+        {6, -3, -2, 0},
+        {1, -5, 0, 1},
+        {5, 0, 0, 5},
+        {INT_MIN, -1, INT_MIN, 0},
+        {INT_MAX, INT_MIN, 0, INT_MAX},
     };
     for (const Case &c : cases) {
         DivisionResult r = scriptDivide(c.a, c.b);
@@ -224,5 +228,5 @@ TEST(ScriptDivision, TruncatesThenMovesNegativeQuotientsUp) {
     }
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

@@ -1,6 +1,6 @@
 // The engine as the host uses it: units, roll-back, builtins, nested runs and the virtual machine's limits.
-#include "script/diagnostics/error_sink.h"
 #include "script/script_engine.h"
+#include "script/diagnostics/error_sink.h"
 #include "script/script_engine_core.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +102,9 @@ TEST_F(ScriptEngineTest, FailedUnitIsRolledBack) {
     const size_t macros = core.preprocessor.macros().size();
     const size_t paths = core.preprocessor.includePaths().size();
     const uint64_t items = core.items.totalItems();
-    std::string text = run(":-I /tmp\n#define GONE 1\nint gone[10];\nstruct Tag { int a; };\n"
-                           "int fn(int a) { return a + 1; }\nchar buf[4] = \"abc\";\nkeep = 5;\nsyntax error here;");
+    std::string text =
+        run(":-I /tmp\n#define GONE 1\nint gone[10];\nstruct Tag { int a; };\n"
+            "int fn(int a) { return a + 1; }\nchar buf[4] = \"abc\";\nkeep = 5;\nsyntax error here;");
     EXPECT_EQ(text, "Error: line 8: Undeclared identifier syntax\n");
     EXPECT_FALSE(engine.hasSymbol("gone"));
     EXPECT_FALSE(engine.hasSymbol("fn"));
@@ -230,8 +231,7 @@ TEST_F(ScriptEngineTest, FileScopeTemporaryWithoutACellIsADeclarationError) {
     run("int first = 7; struct S { int v[4]; } s; struct S make() { struct S r; r.v[0] = 1; return r; }");
     // Cell 0 belongs to `first`: a temporary that took cell 0 as a fallback would zero it on release.
     ASSERT_EQ(engine.globalCell("first"), &core.globals[0]);
-    while (core.globals.take() >= 0) {
-    }
+    while (core.globals.take() >= 0) {}
     EXPECT_EQ(run("s = make();"), "Error: line 1: Declaration error\n");
     EXPECT_EQ(intValue("first"), 7);
     EXPECT_EQ(intValue("s.v[0]"), 0);
@@ -268,8 +268,8 @@ TEST_F(ScriptEngineTest, HostVariablesBoundByAddress) {
     EXPECT_EQ(engine.globalCell("nothing_by_that_name"), nullptr);
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary
 
 namespace tessary {
 namespace {
@@ -278,11 +278,13 @@ namespace {
 // and stays usable; nothing it runs can reach outside script memory.
 TEST(ScriptEngineRobustness, RandomTokenSoupNeverBreaksTheEngine) {
     static const char *const pieces[] = {
-        "int", "char", "double", "struct", "S", "{", "}", "(", ")", "[", "]", ";", ",", "*", "&", "=", "+",
-        "-", "/", "%", "<<", ">>", "==", "!", "~", "?", ":", "x", "y", "f", "1", "0", "-1", "2.5", "\"s\"",
-        "'c'", "if", "else", "while", "for", "do", "switch", "case", "default", "break", "continue",
-        "return", "goto", "L", "sizeof", "typedef", "unsafe", "safe", "static", "enum", "union", "->",
-        ".", "++", "--", "&&", "||", "__setjmp", "__longjmp", "@", "...", "void", "const", "register"};
+        "int",     "char",   "double",   "struct",    "S",     "{",        "}",      "(",     ")",       "[",
+        "]",       ";",      ",",        "*",         "&",     "=",        "+",      "-",     "/",       "%",
+        "<<",      ">>",     "==",       "!",         "~",     "?",        ":",      "x",     "y",       "f",
+        "1",       "0",      "-1",       "2.5",       "\"s\"", "'c'",      "if",     "else",  "while",   "for",
+        "do",      "switch", "case",     "default",   "break", "continue", "return", "goto",  "L",       "sizeof",
+        "typedef", "unsafe", "safe",     "static",    "enum",  "union",    "->",     ".",     "++",      "--",
+        "&&",      "||",     "__setjmp", "__longjmp", "@",     "...",      "void",   "const", "register"};
     StringErrorSink sink;
     ScriptEngine engine(&sink);
     engine.setRunFlag(true);
@@ -307,5 +309,5 @@ TEST(ScriptEngineRobustness, RandomTokenSoupNeverBreaksTheEngine) {
     EXPECT_EQ(engine.lastResult().i, 42);
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

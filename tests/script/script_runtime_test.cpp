@@ -35,8 +35,7 @@ TEST(ScriptMemoryTest, ReleasedBlocksComeBackZeroFilled) {
     uint32_t b = memory.allocate(60);
     EXPECT_EQ(b, a);
     const unsigned char *p = static_cast<const unsigned char *>(memory.at(b, 60));
-    for (int i = 0; i < 60; ++i)
-        ASSERT_EQ(p[i], 0) << i;
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(p[i], 0) << i;
     // Releasing something that is not a block, or twice, changes nothing.
     memory.release(b + 4);
     memory.release(b);
@@ -129,5 +128,5 @@ TEST(CodeBlockTest, AppendMovesFixupsAlong) {
     EXPECT_TRUE(second.empty());
 }
 
-} // namespace
-} // namespace tessary
+}  // namespace
+}  // namespace tessary

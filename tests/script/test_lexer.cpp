@@ -10,7 +10,7 @@ using testing::FixedLines;
 using testing::PreprocessFixture;
 
 struct LiteralCase {
-    const char* text;
+    const char *text;
     TokenKind kind;
     std::uint32_t intValue;
     double floatValue;
@@ -59,7 +59,7 @@ const LiteralCase kLiterals[] = {
 class LexerLiteral : public ::testing::TestWithParam<LiteralCase> {};
 
 TEST_P(LexerLiteral, KindAndValue) {
-    const LiteralCase& c = GetParam();
+    const LiteralCase &c = GetParam();
     PreprocessFixture fx;
     const auto tokens = fx.tokens(std::string(c.text) + " ;");
     ASSERT_EQ(tokens.size(), 2u);
@@ -115,9 +115,9 @@ TEST(LexerStrings, LongLiteralIsKeptWhole) {
     EXPECT_EQ(tokens[0].stringValue, body);
 }
 
-std::vector<int> kindsOf(const std::vector<Token>& tokens) {
+std::vector<int> kindsOf(const std::vector<Token> &tokens) {
     std::vector<int> kinds;
-    for (const Token& t : tokens) kinds.push_back(t.kind);
+    for (const Token &t : tokens) kinds.push_back(t.kind);
     return kinds;
 }
 
@@ -125,14 +125,14 @@ TEST(LexerOperators, AreReadGreedily) {
     PreprocessFixture fx;
     const auto tokens = fx.tokens("a<<=b>>=c->d...e+++f---g<=h>=i==j!=k&&l||m&=n|=o^=p*=q/=r%=s+=t-=u<v>w");
     const std::vector<int> expected = {
-        TokIdentifier, TokShlAssign,   TokIdentifier, TokShrAssign,  TokIdentifier, TokArrow,
-        TokIdentifier, TokEllipsis,    TokIdentifier, TokIncrement,  '+',           TokIdentifier,
-        TokDecrement,  '-',            TokIdentifier, TokLessEqual,  TokIdentifier, TokGreaterEqual,
-        TokIdentifier, TokEqual,       TokIdentifier, TokNotEqual,   TokIdentifier, TokLogicalAnd,
-        TokIdentifier, TokLogicalOr,   TokIdentifier, TokAndAssign,  TokIdentifier, TokOrAssign,
-        TokIdentifier, TokXorAssign,   TokIdentifier, TokMulAssign,  TokIdentifier, TokDivAssign,
-        TokIdentifier, TokModAssign,   TokIdentifier, TokAddAssign,  TokIdentifier, TokSubAssign,
-        TokIdentifier, '<',            TokIdentifier, '>',           TokIdentifier};
+        TokIdentifier, TokShlAssign, TokIdentifier, TokShrAssign, TokIdentifier, TokArrow,
+        TokIdentifier, TokEllipsis,  TokIdentifier, TokIncrement, '+',           TokIdentifier,
+        TokDecrement,  '-',          TokIdentifier, TokLessEqual, TokIdentifier, TokGreaterEqual,
+        TokIdentifier, TokEqual,     TokIdentifier, TokNotEqual,  TokIdentifier, TokLogicalAnd,
+        TokIdentifier, TokLogicalOr, TokIdentifier, TokAndAssign, TokIdentifier, TokOrAssign,
+        TokIdentifier, TokXorAssign, TokIdentifier, TokMulAssign, TokIdentifier, TokDivAssign,
+        TokIdentifier, TokModAssign, TokIdentifier, TokAddAssign, TokIdentifier, TokSubAssign,
+        TokIdentifier, '<',          TokIdentifier, '>',          TokIdentifier};
     EXPECT_EQ(kindsOf(tokens), expected);
 }
 
@@ -153,14 +153,13 @@ TEST(LexerOperators, SlashSlashMadeByPastingEndsTheLine) {
 }
 
 TEST(LexerIdentifiers, KeywordsAndIdentifiers) {
-    const char* const words[] = {"__longjmp", "__setjmp", "auto",     "break",    "case",   "char",
-                                 "const",     "continue", "default",  "do",       "double", "else",
-                                 "enum",      "extern",   "float",    "for",      "goto",   "if",
-                                 "int",       "long",     "register", "return",   "safe",   "short",
-                                 "signed",    "sizeof",   "static",   "struct",   "switch", "typedef",
-                                 "union",     "unsafe",   "unsigned", "void",     "volatile", "while"};
+    const char *const words[] = {
+        "__longjmp", "__setjmp", "auto",     "break",  "case",   "char",     "const",  "continue", "default",
+        "do",        "double",   "else",     "enum",   "extern", "float",    "for",    "goto",     "if",
+        "int",       "long",     "register", "return", "safe",   "short",    "signed", "sizeof",   "static",
+        "struct",    "switch",   "typedef",  "union",  "unsafe", "unsigned", "void",   "volatile", "while"};
     std::string text;
-    for (const char* w : words) text += std::string(w) + " ";
+    for (const char *w : words) text += std::string(w) + " ";
     text += "integer _x $y a1$ Int";
     PreprocessFixture fx;
     const auto tokens = fx.tokens(text);
@@ -177,9 +176,9 @@ TEST(LexerIdentifiers, KeywordsAndIdentifiers) {
 // Marks the name "T" as a typedef and hands every identifier a symbol of its own.
 class TypedefT : public IdentifierClassifier {
 public:
-    TokenKind classifyIdentifier(Token& token) override {
+    TokenKind classifyIdentifier(Token &token) override {
         ++calls;
-        token.symbol = reinterpret_cast<Symbol*>(&calls);
+        token.symbol = reinterpret_cast<Symbol *>(&calls);
         return token.text == "T" ? TokTypedefName : TokIdentifier;
     }
     int calls = 0;

@@ -28,9 +28,9 @@ TEST(PreprocessorMacros, RedefinitionComparesParameterCountAndBody) {
 }
 
 struct ExpansionCase {
-    const char* name;
-    const char* text;
-    const char* expected;
+    const char *name;
+    const char *text;
+    const char *expected;
 };
 
 const ExpansionCase kExpansions[] = {
@@ -42,8 +42,7 @@ const ExpansionCase kExpansions[] = {
      "\"say \\\"hi\\\\n\\\" now \\\\\"\n"},
     {"StringizeWithBlankAfterHash", "#define S(x) # x\nS( a  b )\n", "\"a b\"\n"},
     {"Paste", "#define P(a, b) a ## b\nP(foo, bar) P(1, 2)\n", "foobar 12\n"},
-    {"PasteTakesArgumentsAsWritten", "#define A x\n#define P(a, b) a##b\n#define ID(a) a\nP(A, 1) ID(A)\n",
-     "A1 x\n"},
+    {"PasteTakesArgumentsAsWritten", "#define A x\n#define P(a, b) a##b\n#define ID(a) a\nP(A, 1) ID(A)\n", "A1 x\n"},
     {"PasteInObjectLikeMacro", "#define V var ## 1\nV\n", "var1\n"},
     {"PastedNameIsRescanned", "#define var1 done\n#define P(a, b) a ## b\nP(var, 1)\n", "done\n"},
     {"ArgumentsArePreExpanded", "#define TWO 2\n#define SQ(x) x * x\nSQ(TWO)\n", "2 * 2\n"},
@@ -75,7 +74,7 @@ TEST_P(PreprocessorExpansion, ProducesText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreprocessorExpansion, ::testing::ValuesIn(kExpansions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PreprocessorMacros, DateAndTimeHaveTheirLayout) {
     PreprocessFixture fx;
@@ -151,7 +150,7 @@ TEST(MacroTable, RollBackRemovesOnlyLaterDefinitions) {
 }
 
 struct IfCase {
-    const char* expression;
+    const char *expression;
     bool expected;
 };
 
@@ -318,7 +317,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string write(const std::string& name, const std::string& text) {
+    std::string write(const std::string &name, const std::string &text) {
         const auto path = dir_ / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
@@ -352,8 +351,8 @@ TEST_F(PreprocessorIncludes, NameFromAMacroAndTracing) {
     fx.preprocessor.includePaths().add((dir_ / "nowhere").string());
     fx.preprocessor.includePaths().add((dir_ / "sys").string());
     EXPECT_EQ(fx.run("#define LIB <lib.h>\n#include LIB\n"), "lib\n");
-    EXPECT_EQ(trace, "looking for " + (dir_ / "nowhere").string() + "/lib.h:0\nlooking for " +
-                         (dir_ / "sys").string() + "/lib.h:0\n");
+    EXPECT_EQ(trace, "looking for " + (dir_ / "nowhere").string() + "/lib.h:0\nlooking for " + (dir_ / "sys").string() +
+                         "/lib.h:0\n");
 }
 
 TEST_F(PreprocessorIncludes, MacroArgumentsMaySpanLinesOfAFile) {

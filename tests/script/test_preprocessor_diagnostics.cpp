@@ -11,10 +11,10 @@ using testing::FixedLines;
 using testing::PreprocessFixture;
 
 struct DiagnosticCase {
-    const char* name;
-    const char* hostMacro;  // handed to defineHostMacro before the unit, or null
-    const char* text;       // the unit
-    const char* expected;   // everything the ErrorSink receives
+    const char *name;
+    const char *hostMacro;  // handed to defineHostMacro before the unit, or null
+    const char *text;       // the unit
+    const char *expected;   // everything the ErrorSink receives
 };
 
 // Runs the unit through the preprocessor and the lexer.
@@ -88,7 +88,7 @@ const DiagnosticCase kCases[] = {
 class PreprocessorDiagnostic : public ::testing::TestWithParam<DiagnosticCase> {};
 
 TEST_P(PreprocessorDiagnostic, SendsExactText) {
-    const DiagnosticCase& c = GetParam();
+    const DiagnosticCase &c = GetParam();
     PreprocessFixture fx;
     if (c.hostMacro != nullptr) fx.preprocessor.defineHostMacro(c.hostMacro);
     fx.tokens(c.text);
@@ -96,7 +96,7 @@ TEST_P(PreprocessorDiagnostic, SendsExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreprocessorDiagnostic, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A string left open reaches the lexer only from a line source that is not the preprocessor (which
 // reports the open quote first on the same line).
@@ -105,8 +105,7 @@ TEST(LexerDiagnostic, UnterminatedStringLiteral) {
     ScriptDiagnostics diagnostics(&sink);
     FixedLines lines({"int a;", "char *s = \"abc"});
     ScriptLexer lexer(lines, diagnostics);
-    while (lexer.next() != TokEnd) {
-    }
+    while (lexer.next() != TokEnd) {}
     EXPECT_EQ(sink.text(), "Error: line 2: String literal error\n");
 }
 

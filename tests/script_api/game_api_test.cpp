@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../actors/actor_test_support.h"
+#include "actors/actor_operations.h"
 #include "authoring/script_record_writer.h"
 #include "authoring/stored_string_writer.h"
-#include "actors/actor_operations.h"
 #include "game/game_control.h"
 #include "script/api/script_game_system.h"
 
@@ -87,9 +87,10 @@ TEST_F(GameApiTest, RecordsLiveInScriptMemory) {
 }
 
 TEST_F(GameApiTest, GetcloneOfMissingAndLiveActors) {
-    ASSERT_TRUE(run("Actor *m, *r; m = getclone(\"Nope.4\"); textNumber = m->cloneindex; strcpy(text, m->name);"
-                    "r = getclone(\"Rock.0\"); r->x = 77;",
-                    ship));
+    ASSERT_TRUE(
+        run("Actor *m, *r; m = getclone(\"Nope.4\"); textNumber = m->cloneindex; strcpy(text, m->name);"
+            "r = getclone(\"Rock.0\"); r->x = 77;",
+            ship));
     EXPECT_DOUBLE_EQ(vars(ship).textNumber, -1);
     EXPECT_STREQ(vars(ship).text, "invalid actor");
     EXPECT_DOUBLE_EQ(vars(rock).x, 77);
@@ -118,9 +119,10 @@ TEST_F(GameApiTest, KeyboardFunctions) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0);
     services.keyboard().press(97, true);
     services.keyboard().press(273, true);
-    ASSERT_TRUE(run("char *keys = GetKeyState(); x = keys[KEY_a] + keys[KEY_UP] * 10 + keys[KEY_b] * 100;"
-                    "y = getLastKey(); strcpy(text, getKeyText(KEY_a)); textNumber = ActorCount(\"Rock\");",
-                    ship));
+    ASSERT_TRUE(
+        run("char *keys = GetKeyState(); x = keys[KEY_a] + keys[KEY_UP] * 10 + keys[KEY_b] * 100;"
+            "y = getLastKey(); strcpy(text, getKeyText(KEY_a)); textNumber = ActorCount(\"Rock\");",
+            ship));
     EXPECT_DOUBLE_EQ(vars(ship).x, 11);
     EXPECT_DOUBLE_EQ(vars(ship).y, 273);
     EXPECT_STREQ(vars(ship).text, "A");
@@ -155,9 +157,10 @@ namespace tessary {
 namespace {
 
 TEST_F(GameApiTest, GameControlFromScripts) {
-    ASSERT_TRUE(run("saveVars(\"scores.dat\", \"best\"); loadVars(\"scores.dat\", 0); x = LoadGame(0);"
-                    "y = LoadGame(\"next.dat\"); textNumber = ExitGame(); openUrl(\"http://a.b\");",
-                    ship));
+    ASSERT_TRUE(
+        run("saveVars(\"scores.dat\", \"best\"); loadVars(\"scores.dat\", 0); x = LoadGame(0);"
+            "y = LoadGame(\"next.dat\"); textNumber = ExitGame(); openUrl(\"http://a.b\");",
+            ship));
     EXPECT_EQ(services.control.log,
               "save scores.dat best\nload scores.dat \ngame (null)\ngame next.dat\nexit\nurl http://a.b\n");
     EXPECT_DOUBLE_EQ(vars(ship).x, 0);
@@ -183,12 +186,16 @@ struct RecordingOperations : ActorOperations {
     int changeAnimation(const RtString &t, const RtString &a, int st) override {
         return note("anim " + s(t) + " " + s(a) + " " + std::to_string(st));
     }
-    int changeAnimationDirection(const RtString &t, int st) override { return note("dir " + s(t) + " " + std::to_string(st)); }
+    int changeAnimationDirection(const RtString &t, int st) override {
+        return note("dir " + s(t) + " " + std::to_string(st));
+    }
     int changePath(const RtString &t, const RtString &p, int axis) override {
         return note("path " + s(t) + " " + s(p) + " " + std::to_string(axis));
     }
     int collisionState(const RtString &t, int st) override { return note("coll " + s(t) + " " + std::to_string(st)); }
-    int changeTransparency(const RtString &t, double v) override { return note("transp " + s(t) + " " + std::to_string(v)); }
+    int changeTransparency(const RtString &t, double v) override {
+        return note("transp " + s(t) + " " + std::to_string(v));
+    }
     int changeParent(const RtString &t, const RtString &p) override { return note("parent " + s(t) + " " + s(p)); }
     int changeCursor(const RtString &t, const RtString &i, int a, int b, int c, int d) override {
         return note("cursor " + s(t) + " " + s(i) + " " + std::to_string(a + b + c + d));
@@ -198,8 +205,8 @@ struct RecordingOperations : ActorOperations {
     }
     int destroyTimer(const RtString &n) override { return note("untimer " + s(n)); }
     int destroyActor(const RtString &n) override { return note("destroy " + s(n)); }
-    ActorSerial createActor(const RtString &a, const RtString &an, const RtString &p, const RtString &path, int x, int y,
-                            bool abs) override {
+    ActorSerial createActor(const RtString &a, const RtString &an, const RtString &p, const RtString &path, int x,
+                            int y, bool abs) override {
         note("create " + s(a) + " " + s(an) + " " + s(p) + " " + s(path) + " " + std::to_string(x) + " " +
              std::to_string(y) + " " + std::to_string(abs));
         return created;
@@ -228,14 +235,16 @@ struct RecordingOperations : ActorOperations {
 TEST_F(GameApiTest, ActionFunctionsPassTheirArguments) {
     RecordingOperations ops;
     services.scripts.setActorOperations(&ops);
-    ASSERT_TRUE(run("x = ChangeAnimation(\"Event Actor\", \"walk\", FORWARD) + ChangeAnimation(0, \"walk\", 1);"
-                    "ChangeZDepth(\"Rock\", sqrt(-1)); ChangeZDepth(\"Rock\", 1e300); CreateTimer(\"Rock\", \"t\", 50);"
-                    "EventDisable(\"Rock\", EVENTALL); VisibilityState(\"Rock\", DONT_DRAW_ONLY);"
-                    "PhysicalResponse(MOVE_BOTH_ACTORS, USE_CALCULATED_MASS, 1, 2, 3, 4); DestroyActor(\"Rock.0\");",
-                    ship));
+    ASSERT_TRUE(
+        run("x = ChangeAnimation(\"Event Actor\", \"walk\", FORWARD) + ChangeAnimation(0, \"walk\", 1);"
+            "ChangeZDepth(\"Rock\", sqrt(-1)); ChangeZDepth(\"Rock\", 1e300); CreateTimer(\"Rock\", \"t\", 50);"
+            "EventDisable(\"Rock\", EVENTALL); VisibilityState(\"Rock\", DONT_DRAW_ONLY);"
+            "PhysicalResponse(MOVE_BOTH_ACTORS, USE_CALCULATED_MASS, 1, 2, 3, 4); DestroyActor(\"Rock.0\");",
+            ship));
     EXPECT_DOUBLE_EQ(vars(ship).x, 1);
-    EXPECT_EQ(ops.log, "anim Event Actor walk 4\nz Rock 0.000000\nz Rock 1000000000.000000\ntimer Rock t 50\n"
-                       "off Rock -1\nvis Rock 2\nphysical 23 10.000000\ndestroy Rock.0\n");
+    EXPECT_EQ(ops.log,
+              "anim Event Actor walk 4\nz Rock 0.000000\nz Rock 1000000000.000000\ntimer Rock t 50\n"
+              "off Rock -1\nvis Rock 2\nphysical 23 10.000000\ndestroy Rock.0\n");
     services.gameMode_ = false;
     ops.log.clear();
     ASSERT_TRUE(run("x = DestroyActor(\"Rock\");", ship));
@@ -247,9 +256,10 @@ TEST_F(GameApiTest, CreateActorHandsOutTheNewRecord) {
     RecordingOperations ops;
     services.scripts.setActorOperations(&ops);
     ops.created = rock;
-    ASSERT_TRUE(run("Actor *a = CreateActor(\"Rock\", \"idle\", \"(none)\", \"\", 3, 4, true); a->y = 15;"
-                    "x = a->cloneindex;",
-                    ship));
+    ASSERT_TRUE(
+        run("Actor *a = CreateActor(\"Rock\", \"idle\", \"(none)\", \"\", 3, 4, true); a->y = 15;"
+            "x = a->cloneindex;",
+            ship));
     EXPECT_EQ(ops.log, "create Rock idle (none)  3 4 1\n");
     EXPECT_DOUBLE_EQ(vars(rock).y, 15);
     ops.created = kNoActor;
@@ -261,7 +271,8 @@ TEST_F(GameApiTest, MoveToTheCollideActorCopiesVelocities) {
     RecordingOperations ops;
     services.scripts.setActorOperations(&ops);
     MemoryWriteStream out;
-    writeScriptRecord(out.rw(), {"hit", "xvelocity = 3; yvelocity = -2; MoveTo(\"Collide Actor\", 10, 20, 5);", {}}, 29);
+    writeScriptRecord(out.rw(), {"hit", "xvelocity = 3; yvelocity = -2; MoveTo(\"Collide Actor\", 10, 20, 5);", {}},
+                      29);
     std::vector<uint8_t> bytes = out.take();
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
     {

@@ -41,7 +41,8 @@ TEST_F(GlobalCodeTest, EmbeddedCodeWaitsForTheFirstFailedScript) {
 }
 
 TEST_F(GlobalCodeTest, FailedItemsLeaveNothingWarningsAreKept) {
-    table->read({{"bad", "int good1; int bad = ;"}, {"warned", "int w; void f() { if (collide) w = 1; }"},
+    table->read({{"bad", "int good1; int bad = ;"},
+                 {"warned", "int w; void f() { if (collide) w = 1; }"},
                  {"ok", "double speed = 2;"}},
                 false);
     EXPECT_FALSE(has("good1"));
@@ -84,7 +85,8 @@ TEST_F(GlobalCodeTest, RedefinitionReplacesOrRollsBack) {
     EXPECT_TRUE(has("lives"));
     EXPECT_TRUE(has("level"));
     // A script that no longer compiles is named in the report and the old code comes back.
-    table->setScriptCheck([&] { return bindings.engine().hasSymbol("lives") ? std::string() : "Player->Create Actor->Script Editor\n"; });
+    table->setScriptCheck(
+        [&] { return bindings.engine().hasSymbol("lives") ? std::string() : "Player->Create Actor->Script Editor\n"; });
     EXPECT_FALSE(table->apply("int hearts;", "rules", false));
     EXPECT_EQ(table->report(), "This modification can cause error on:\n\nPlayer->Create Actor->Script Editor\n");
     EXPECT_TRUE(has("lives"));

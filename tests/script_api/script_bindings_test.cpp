@@ -18,7 +18,8 @@ protected:
     int32_t evalInt(const std::string &expression) {
         bindings.errorText().clear();
         bindings.engine().setRunFlag(true);
-        std::string text = "int _probe @ " + std::to_string(bindings.hostAddress() + offsetof(HostVariables, conditionalResult)) +
+        std::string text = "int _probe @ " +
+                           std::to_string(bindings.hostAddress() + offsetof(HostVariables, conditionalResult)) +
                            "; _probe = " + expression + ";";
         bindings.engine().compile(text);
         bindings.engine().removeSymbol("_probe");
@@ -28,7 +29,8 @@ protected:
     double evalDouble(const std::string &expression) {
         bindings.errorText().clear();
         bindings.engine().setRunFlag(true);
-        std::string text = "double _probe @ " + std::to_string(bindings.hostAddress() + offsetof(HostVariables, musicvol)) +
+        std::string text = "double _probe @ " +
+                           std::to_string(bindings.hostAddress() + offsetof(HostVariables, musicvol)) +
                            "; _probe = " + expression + ";";
         bindings.engine().compile(text);
         bindings.engine().removeSymbol("_probe");
@@ -45,8 +47,13 @@ TEST_F(BindingsTest, ActorTypeHasTheMeasuredLayout) {
     EXPECT_EQ(bindings.recordSize(), 496u);
     bindings.engine().setRunFlag(true);
     bindings.engine().compile("Actor _a;");
-    for (auto [member, offset] : {std::pair{"text", 160}, {"name", 416}, {"clonename", 449}, {"cloneindex", 492},
-                                  {"animindex", 104}, {"width", 144}, {"textNumber", 152}})
+    for (auto [member, offset] : {std::pair{"text", 160},
+                                  {"name", 416},
+                                  {"clonename", 449},
+                                  {"cloneindex", 492},
+                                  {"animindex", 104},
+                                  {"width", 144},
+                                  {"textNumber", 152}})
         EXPECT_EQ(evalInt(std::string("(char *)&_a.") + member + " - (char *)&_a"), offset) << member;
     ASSERT_EQ(bindings.bindings().size(), 26u);
     EXPECT_EQ(bindings.bindings()[24].offset, 449u);
@@ -56,10 +63,21 @@ TEST_F(BindingsTest, ActorTypeHasTheMeasuredLayout) {
 TEST_F(BindingsTest, ConstantsAndPi) {
     EXPECT_DOUBLE_EQ(evalDouble("PI"), 3.141593);
     EXPECT_NEAR(evalDouble("degtorad(180)"), 3.14159265358979, 1e-12);
-    for (auto [name, value] : {std::pair{"true", 1}, {"EVENTALL", -1}, {"EVENTCOLLISIONFINISH", 131072},
-                               {"DONT_DRAW_ONLY", 2}, {"USE_SPECIFIED_MASS", 4}, {"CLONE_NAME", 42}, {"KEY_a", 97},
-                               {"KEY_z", 122}, {"KEY_9", 57}, {"KEY_PAD_9", 265}, {"KEY_F15", 296},
-                               {"KEY_POCKET_AUX8", 415}, {"KEY_EURO", 321}, {"KEY_UP", 273}, {"SEEK_END", 2}})
+    for (auto [name, value] : {std::pair{"true", 1},
+                               {"EVENTALL", -1},
+                               {"EVENTCOLLISIONFINISH", 131072},
+                               {"DONT_DRAW_ONLY", 2},
+                               {"USE_SPECIFIED_MASS", 4},
+                               {"CLONE_NAME", 42},
+                               {"KEY_a", 97},
+                               {"KEY_z", 122},
+                               {"KEY_9", 57},
+                               {"KEY_PAD_9", 265},
+                               {"KEY_F15", 296},
+                               {"KEY_POCKET_AUX8", 415},
+                               {"KEY_EURO", 321},
+                               {"KEY_UP", 273},
+                               {"SEEK_END", 2}})
         EXPECT_EQ(evalInt(name), value) << name;
     EXPECT_DOUBLE_EQ(evalDouble("HUGE_VAL"), 1.0e38);
 }
@@ -69,12 +87,23 @@ TEST_F(BindingsTest, MathHelpersAtTheirEdges) {
         const char *expression;
         double value;
     } cases[] = {
-        {"round(2.5)", 3},           {"round(-2.5)", -2},           {"round(2.49)", 2},
-        {"direction(0, 0, 10, 0)", 0}, {"direction(0, 0, 0, 10)", 270}, {"direction(0, 0, -10, 0)", 180},
-        {"direction(0, 0, 0, -10)", 90}, {"direction(3, 3, 3, 3)", 0},   {"direction(0, 0, 1, 1)", 315},
-        {"min(1, 2)", 1},             {"max(1, 2)", 2},              {"sign(-3)", -1},
-        {"sign(0)", 0},               {"abs(-2.5)", 2.5},            {"distance(0, 0, 3, 4)", 5},
-        {"radtodeg(PI)", 180.0000198478}, {"rand(0)", 0},
+        {"round(2.5)", 3},
+        {"round(-2.5)", -2},
+        {"round(2.49)", 2},
+        {"direction(0, 0, 10, 0)", 0},
+        {"direction(0, 0, 0, 10)", 270},
+        {"direction(0, 0, -10, 0)", 180},
+        {"direction(0, 0, 0, -10)", 90},
+        {"direction(3, 3, 3, 3)", 0},
+        {"direction(0, 0, 1, 1)", 315},
+        {"min(1, 2)", 1},
+        {"max(1, 2)", 2},
+        {"sign(-3)", -1},
+        {"sign(0)", 0},
+        {"abs(-2.5)", 2.5},
+        {"distance(0, 0, 3, 4)", 5},
+        {"radtodeg(PI)", 180.0000198478},
+        {"rand(0)", 0},
     };
     for (const Case &c : cases) EXPECT_NEAR(evalDouble(c.expression), c.value, 1e-6) << c.expression;
     double r = evalDouble("rand(10)");

@@ -32,12 +32,9 @@ TEST_F(RunnerTest, ConditionsAndPlainStatements) {
         double x;
         int32_t condition;
     } cases[] = {
-        {"x > 10;", true, 12, 1},
-        {"x > 10;", true, 3, 0},
-        {"x = 5;", true, 5, 0},
-        {"if (y > 2) x = 1;", true, 1, 0},   // tried as a condition, compiled as a statement
-        {"x == 3;", true, 3, 1},
-        {"x = 1 +;", false, 7, 0},
+        {"x > 10;", true, 12, 1}, {"x > 10;", true, 3, 0},
+        {"x = 5;", true, 5, 0},   {"if (y > 2) x = 1;", true, 1, 0},  // tried as a condition, compiled as a statement
+        {"x == 3;", true, 3, 1},  {"x = 1 +;", false, 7, 0},
     };
     for (const Case &c : cases) {
         game.vars(player)->x = c.x == 1 || c.x == 5 || c.x == 7 ? 7 : c.x;
@@ -72,8 +69,9 @@ TEST_F(RunnerTest, ReferencedActorsAndSyncFlags) {
     game.vars(player)->width = 4;
     ASSERT_TRUE(runner.run(a, player, kNoActor));
     EXPECT_DOUBLE_EQ(game.vars(enemy)->x, 3);  // parent.x wrote last
-    EXPECT_EQ(game.log, "prepare Enemy 3\nprepare Enemy 3\nprepare Player 3\n"
-                        "apply Enemy 3\napply Enemy 3\napply Player 3\n");
+    EXPECT_EQ(game.log,
+              "prepare Enemy 3\nprepare Enemy 3\nprepare Player 3\n"
+              "apply Enemy 3\napply Enemy 3\napply Player 3\n");
     // Without a collide or creator actor, their records are the empty one.
     EXPECT_DOUBLE_EQ(bindings.engine().memory().as<ScriptActorRecord>(bindings.emptyRecord())->y, 1);
 }
@@ -141,9 +139,8 @@ TEST(NestedRunTest, InnerRunRestoresTheOuterBindings) {
     ScriptAction inner;
     ActorSerial enemy = kNoActor;
     ScriptApiFunctions functions;
-    functions.gameFunctions.push_back({"RaiseInner", "int RaiseInner();", [&](BuiltinCall &c) {
-                                           c.returnInt(runnerPtr->run(inner, enemy, kNoActor));
-                                       }});
+    functions.gameFunctions.push_back({"RaiseInner", "int RaiseInner();",
+                                       [&](BuiltinCall &c) { c.returnInt(runnerPtr->run(inner, enemy, kNoActor)); }});
     ASSERT_TRUE(bindings.setUp(std::move(functions)));
     FakeGameAccess game{bindings};
     ScriptRunner runner{bindings, game};

@@ -100,8 +100,9 @@ TEST_F(EventLoopTest, ReplayedEventsArriveBeforeTheirFrame) {
 TEST(InputReplayParse, KeysAndButtonsByNameOrNumber) {
     ASSERT_TRUE(testing::startDummySdl());
     InputReplay replay;
-    std::istringstream text("1 key-down left\n1 key-up lshift\n1 key-down 400\n1 key-down Return\n"
-                            "1 mouse-down right 3 4\n1 mouse-up 2 5 6\n");
+    std::istringstream text(
+        "1 key-down left\n1 key-up lshift\n1 key-down 400\n1 key-down Return\n"
+        "1 mouse-down right 3 4\n1 mouse-up 2 5 6\n");
     std::string error;
     ASSERT_TRUE(replay.parse(text, error)) << error;
     ASSERT_EQ(replay.events().size(), 6u);
@@ -116,9 +117,9 @@ TEST(InputReplayParse, KeysAndButtonsByNameOrNumber) {
 
 TEST(InputReplayParse, RefusesMalformedLines) {
     ASSERT_TRUE(testing::startDummySdl());
-    for (const char *line : {"x key-down 1", "1 key-down", "1 jump 3", "1 mouse-down 0 1 1", "1 quit now",
-                             "-3 quit", "1 key-down 99999", "1 key-down nosuchkey", "1 mouse-down top 1 1",
-                             "1 mouse-down left 1"}) {
+    for (const char *line :
+         {"x key-down 1", "1 key-down", "1 jump 3", "1 mouse-down 0 1 1", "1 quit now", "-3 quit", "1 key-down 99999",
+          "1 key-down nosuchkey", "1 mouse-down top 1 1", "1 mouse-down left 1"}) {
         InputReplay replay;
         std::istringstream in(line);
         std::string error;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/stream.h"
-#include "render/tree_node.h"
 #include "game/null_systems.h"
+#include "render/tree_node.h"
 #include "shell/game_runtime.h"
 
 namespace tessary::testing {

@@ -82,8 +82,8 @@ const std::string kPlayer = std::string(TESSARY_BINARY_DIR) + "/src/tessary";
 // standard error goes to `errors` when given.
 int runPlayer(const std::string &program, const std::string &arguments, const std::string &screenshot,
               const std::string &errors = "/dev/null") {
-    std::string command = "'" + program + "' --headless --fixed-clock --frames 10 --screenshot '" + screenshot +
-                          "' " + arguments + " >/dev/null 2>'" + errors + "'";
+    std::string command = "'" + program + "' --headless --fixed-clock --frames 10 --screenshot '" + screenshot + "' " +
+                          arguments + " >/dev/null 2>'" + errors + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -137,7 +137,8 @@ TEST(PlayerRunsContainers, HeadlessKeepsTheAudioDriverTheEnvironmentNames) {
     std::string data = dir.file("G.dat"), output = dir.file("audio.raw");
     writeBytes(data, gameContainer(64, 48, kRed));
     std::string environment = "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE='" + output + "' ";
-    std::string command = environment + "'" + kPlayer + "' --headless --frames 30 --data '" + data + "' >/dev/null 2>&1";
+    std::string command =
+        environment + "'" + kPlayer + "' --headless --frames 30 --data '" + data + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // The disk driver wrote the game's (silent) output: whole 16-bit stereo frames.
     ASSERT_TRUE(fs::exists(output));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <list>
-#include <unistd.h>
 
 #include "authoring/game_file_writer.h"
 #include "authoring/stored_string_writer.h"
@@ -30,13 +30,18 @@ std::vector<uint8_t> actorRecord(uint32_t version, const char *name, uint32_t cl
 GameFileDescription game(uint32_t version = 29) {
     GameFileDescription g;
     g.formatVersion = version;
-    g.actors = {{RtString("Ship.3"), actorRecord(version, "Ship", 3)}, {RtString("Ship.0"), actorRecord(version, "Ship", 0)},
+    g.actors = {{RtString("Ship.3"), actorRecord(version, "Ship", 3)},
+                {RtString("Ship.0"), actorRecord(version, "Ship", 0)},
                 {RtString("Rock.0"), actorRecord(version, "Rock", 0)}};
-    g.variables = {{RtString("score"), 0, 0, 4, RtString()}, {RtString("angle"), 1, 0, 8, RtString()},
-                   {RtString("x"), 1, 0, 8, RtString()}, {RtString("lives"), 0, 0, 4, RtString()}};
+    g.variables = {{RtString("score"), 0, 0, 4, RtString()},
+                   {RtString("angle"), 1, 0, 8, RtString()},
+                   {RtString("x"), 1, 0, 8, RtString()},
+                   {RtString("lives"), 0, 0, 4, RtString()}};
     g.globalCode = {{RtString("helpers"), RtString("int k;")}};
-    g.timers = {{RtString("never"), 100, 0, 0, 2}, {RtString("always"), 100, 0, -10, 2},
-                {RtString("always"), 900, 0, 3, 2}, {RtString("thrice"), 50, 0, 3, 2}};
+    g.timers = {{RtString("never"), 100, 0, 0, 2},
+                {RtString("always"), 100, 0, -10, 2},
+                {RtString("always"), 900, 0, 3, 2},
+                {RtString("thrice"), 50, 0, 3, 2}};
     g.nextDepth = 12;
     g.settings.width = 320;
     g.settings.height = 240;

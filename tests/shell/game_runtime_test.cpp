@@ -58,7 +58,8 @@ TEST_F(FrameCycle, GameFramesRunTheirStepsInOrder) {
     viewNode_->setPosition(50, 30);
     actors().log.clear();
     frame();
-    const std::vector<std::string> first = {"update", "prepareCollisions", "collide", "setPosition", "anterior", "cursor"};
+    const std::vector<std::string> first = {"update",      "prepareCollisions", "collide",
+                                            "setPosition", "anterior",          "cursor"};
     EXPECT_EQ(stepKinds(actors().log), first);
     EXPECT_EQ(actors().logged("setPosition"), (std::vector<std::string>{"setPosition Axis -50 -30"}));
     EXPECT_EQ(actors().logged("anterior").size(), 2u);  // A, processed per frame, and the view
@@ -80,7 +81,8 @@ TEST_F(FrameCycle, StoppedFramesOnlyUpdateAndShowTheCursor) {
     actors().log.clear();
     frame();
     frame();
-    EXPECT_EQ(stepKinds(actors().log), (std::vector<std::string>{"update", "anterior", "cursor", "update", "anterior", "cursor"}));
+    EXPECT_EQ(stepKinds(actors().log),
+              (std::vector<std::string>{"update", "anterior", "cursor", "update", "anterior", "cursor"}));
 }
 
 TEST_F(FrameCycle, ShowMouseOffHidesTheCursorWhileTheGameRuns) {
@@ -131,7 +133,10 @@ TEST(ViewScroll, RoundsFixedPointPositionsTowardsMinusInfinity) {
 }
 
 TEST_F(FrameCycle, FrameIntervalFollowsTheModeAndTheGameRate) {
-    struct Case { int rate; uint32_t interval; };
+    struct Case {
+        int rate;
+        uint32_t interval;
+    };
     for (Case c : {Case{30, 30}, Case{1000, 2}, Case{60, 15}}) {
         GameSettings settings = runtime().settings();
         settings.frameRate = c.rate;

@@ -24,7 +24,8 @@ GameBuild packedFixture(const char *name) {
     GameBuild build;
     std::vector<std::string> notes;
     ProjectError error;
-    EXPECT_TRUE(buildProject(fs::path(TESSARY_SOURCE_DIR) / "tests/projects" / name, PackOptions{}, build, notes, error))
+    EXPECT_TRUE(
+        buildProject(fs::path(TESSARY_SOURCE_DIR) / "tests/projects" / name, PackOptions{}, build, notes, error))
         << error.text();
     return build;
 }

@@ -41,7 +41,12 @@ TEST(PlayerOptions, RefusesBadOptionsAndMissingValues) {
 }
 
 TEST(SplitProgramPath, NameAndDirectory) {
-    struct Case { const char *path; const char *gameDir; const char *name; const char *dir; };
+    struct Case {
+        const char *path;
+        const char *gameDir;
+        const char *name;
+        const char *dir;
+    };
     const Case cases[] = {
         {"C:\\games\\space\\shooter.exe", "", "shooter.exe", "C:\\games\\space"},
         {"/usr/local/bin/tessary", "", "tessary", "/usr/local/bin"},
@@ -61,12 +66,13 @@ TEST(SplitProgramPath, NameAndDirectory) {
 }
 
 TEST(AnchorProgramDirectory, RelativeDirectoriesAreAnchoredWhereThePlayerStarted) {
-    struct Case { const char *dir; const char *expected; };
+    struct Case {
+        const char *dir;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"", "/home/me"},
-        {"build/src", "/home/me/build/src"},
-        {".", "/home/me/."},
-        {"/opt/games", "/opt/games"},
+        {"", "/home/me"},           {"build/src", "/home/me/build/src"},
+        {".", "/home/me/."},        {"/opt/games", "/opt/games"},
         {"C:\\games", "C:\\games"},
     };
     for (const Case &c : cases)

@@ -92,11 +92,11 @@ TEST_F(SavedVariables, ASmallGroupIsWrittenByteForByte) {
     set<int32_t>("k", 1, -1);
     control().saveVars(RtString("save.dat"), RtString("g"));
     std::vector<uint8_t> expected = {
-        0x1D, 0, 0, 0, 2, 0,                                      // marker 29, two entries
-        2, 0, 0, 0xCF, 0xBF, 0, 0, 0, 0, 0, 4, 0, 0, 0,           // "hp", integer, no array, 4 bytes
-        1, 0, 0, 0xC0, 4, 0, 0, 0, 2, 1, 0, 0,                    // group "g", 4 bytes again, 258
-        1, 0, 0, 0xCC, 0, 2, 0, 0, 0, 8, 0, 0, 0,                 // "k", integer, array of 2, 8 bytes
-        1, 0, 0, 0xC0, 8, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+        0x1D, 0, 0, 0,    2,    0,                             // marker 29, two entries
+        2,    0, 0, 0xCF, 0xBF, 0, 0, 0, 0, 0, 4, 0, 0,    0,  // "hp", integer, no array, 4 bytes
+        1,    0, 0, 0xC0, 4,    0, 0, 0, 2, 1, 0, 0,           // group "g", 4 bytes again, 258
+        1,    0, 0, 0xCC, 0,    2, 0, 0, 0, 8, 0, 0, 0,        // "k", integer, array of 2, 8 bytes
+        1,    0, 0, 0xC0, 8,    0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
     };
     EXPECT_EQ(fileBytes(file("save.dat")), expected);
 }
@@ -135,9 +135,12 @@ TEST_F(SavedVariables, GroupsOfTwoGamesShareOneFile) {
     control().saveVars(RtString("shared.sav"), RtString("other"));
     std::map<std::string, std::string> groups;
     for (const SavedVariable &entry : entriesOf(file("shared.sav"))) groups[entry.name.str()] = entry.saveGroup.str();
-    EXPECT_EQ(groups, (std::map<std::string, std::string>{
-                          {"hp", "other"}, {"k", "g"}, {"best", "player"}, {"name", "player"}, {"table", "player"},
-                          {"level", "other"}}));
+    EXPECT_EQ(groups, (std::map<std::string, std::string>{{"hp", "other"},
+                                                          {"k", "g"},
+                                                          {"best", "player"},
+                                                          {"name", "player"},
+                                                          {"table", "player"},
+                                                          {"level", "other"}}));
 
     startGame({variable("hp", 0, 0, "g"), variable("k", 0, 2, "g"), variable("best", 1, 0, "player")});
     // A file holds one entry a name: the last game's hp, which loads into this game's hp of group
@@ -172,7 +175,8 @@ TEST_F(SavedVariables, OnlyExactMatchesOfTheGroupAreLoaded) {
 TEST_F(SavedVariables, TheFileGoesBesideTheProgramWhateverDirectoryIsGiven) {
     fs::create_directories(file("elsewhere"));
     set<int32_t>("hp", 0, 1);
-    for (const char *name : {"elsewhere/a.sav", "C:\\games\\b.sav", "elsewhere\\x/c.sav"}) control().saveVars(RtString(name), RtString("g"));
+    for (const char *name : {"elsewhere/a.sav", "C:\\games\\b.sav", "elsewhere\\x/c.sav"})
+        control().saveVars(RtString(name), RtString("g"));
     EXPECT_TRUE(fs::exists(file("a.sav")));
     EXPECT_TRUE(fs::exists(file("b.sav")));
     EXPECT_TRUE(fs::exists(file("c.sav")));

@@ -17,8 +17,7 @@ inline bool startDummySdl() {
 
 inline void drainEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
 }
 
 }  // namespace tessary::testing

@@ -88,8 +88,8 @@ TEST_F(MixerSound, PanningFadesTheFarSide) {
         int pan;
         double leftShare, rightShare;  // of the unpanned peak
     };
-    for (Case c : {Case{-kFullPan, 1, 0}, Case{kFullPan, 0, 1}, Case{-127, 1, 128.0 / 255}, Case{0, 1, 1},
-                   Case{100000, 0, 1}}) {
+    for (Case c :
+         {Case{-kFullPan, 1, 0}, Case{kFullPan, 0, 1}, Case{-127, 1, 128.0 / 255}, Case{0, 1, 1}, Case{100000, 0, 1}}) {
         SCOPED_TRACE(c.pan);
         int channel = sound_.playSound(path, kFullVolume, 1, c.pan);
         ASSERT_GE(channel, kFirstMixingChannel);
@@ -363,7 +363,7 @@ TEST_F(MixerSound, EmbeddedSoundsAndMusicPlayFromTheContainer) {
         ASSERT_EQ(got, other);
     }
     std::vector<int16_t> frames = audio_.framesAfter(from, kRate / 10);
-    EXPECT_GT(peak(frames, 0), 12000);  // the sound and the music
+    EXPECT_GT(peak(frames, 0), 12000);        // the sound and the music
     EXPECT_NEAR(peak(frames, 1), 8000, 300);  // only the music
     sound_.freeSoundsAndMusic();
     forgetEmbeddedContainer(container);

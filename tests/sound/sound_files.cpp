@@ -47,10 +47,10 @@ std::vector<uint8_t> sineWav(int rate, int hertz, int milliseconds, int amplitud
 
 std::vector<uint8_t> oneNoteMidi() {
     std::vector<uint8_t> track = {
-        0x00, 0xC0, 0x00,        // piano
-        0x00, 0x90, 60, 110,     // middle C on
-        0x83, 0x00, 0x80, 60, 0, // 384 ticks later (two seconds at 120 bpm), off
-        0x00, 0xFF, 0x2F, 0x00,  // end of track
+        0x00, 0xC0, 0x00,           // piano
+        0x00, 0x90, 60,   110,      // middle C on
+        0x83, 0x00, 0x80, 60,   0,  // 384 ticks later (two seconds at 120 bpm), off
+        0x00, 0xFF, 0x2F, 0x00,     // end of track
     };
     std::vector<uint8_t> out;
     text(out, "MThd");
@@ -71,10 +71,10 @@ std::vector<uint8_t> squareWaveModule() {
         out.insert(out.end(), 22, 0);  // name
         bool used = sample == 0;
         be(out, used ? kSampleBytes / 2 : 0, 2);  // length in words
-        out.push_back(0);                          // finetune
-        out.push_back(used ? 64 : 0);              // volume
-        be(out, 0, 2);                             // loop start
-        be(out, used ? kSampleBytes / 2 : 1, 2);   // loop length: the whole sample
+        out.push_back(0);                         // finetune
+        out.push_back(used ? 64 : 0);             // volume
+        be(out, 0, 2);                            // loop start
+        be(out, used ? kSampleBytes / 2 : 1, 2);  // loop length: the whole sample
     }
     out.push_back(1);    // song length: one position
     out.push_back(127);  // restart

@@ -36,7 +36,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string write(const std::string &name, const std::vector<uint8_t> &bytes) {
         std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
     std::string dir_;
@@ -160,7 +161,8 @@ TEST_F(GameFileInfo, EventSetsAreListedByEventAndAction) {
     for (uint32_t version : {16u, 29u}) {
         SCOPED_TRACE(version);
         GameFileDescription g = sample(version);
-        g.eventSets = {{ship.name, eventSetBytes(ship, version)}, {rock.name, eventSetBytes(rock, version)},
+        g.eventSets = {{ship.name, eventSetBytes(ship, version)},
+                       {rock.name, eventSetBytes(rock, version)},
                        {RtString("Lost"), {1, 2, 3}}};
         auto [status, out] = tool("info '" + write("sets.gam", writeGameFile(g)) + "'");
         ASSERT_EQ(status, 0) << out;
@@ -270,7 +272,9 @@ TEST_F(GameFileInfo, NamesInTheWindowsCodePageOrUtf16BecomeUtf8) {
 
 TEST_F(GameFileInfo, OnlyTheFirstUsableTimerOfANameIsShownAsUsed) {
     GameFileDescription g = sample(29);
-    g.timers = {{RtString("tick"), 0, 0, -10, 2}, {RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, -10, 2},
+    g.timers = {{RtString("tick"), 0, 0, -10, 2},
+                {RtString("tick"), 100, 0, -10, 2},
+                {RtString("tick"), 50, 0, -10, 2},
                 {RtString("tock"), 100, 0, -10, 2}};
     auto [status, out] = tool("info '" + write("timers.gam", writeGameFile(g)) + "'");
     ASSERT_EQ(status, 0);

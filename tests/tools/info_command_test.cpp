@@ -47,7 +47,8 @@ protected:
 
     std::string write(const std::string &name, const std::vector<uint8_t> &bytes) {
         std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
 
@@ -62,8 +63,10 @@ ContainerDescription sampleGame(bool withProgram) {
     game.archive = ArchiveWriter(RtString("2.1.5"));
     StoredStringState names = containerNameState(game.archive, 29);
     std::vector<uint8_t> big(3000, 'z');
-    game.archive.add({RtString("credits"), ResourceKindTextData, textDataPayload(RtString("credits"), 1, RtString("thanks"), names)});
-    game.archive.add({RtString("big blob"), ResourceKindBinaryData, binaryDataPayload(RtString("big blob"), 2, big, names), true});
+    game.archive.add({RtString("credits"), ResourceKindTextData,
+                      textDataPayload(RtString("credits"), 1, RtString("thanks"), names)});
+    game.archive.add(
+        {RtString("big blob"), ResourceKindBinaryData, binaryDataPayload(RtString("big blob"), 2, big, names), true});
     game.archive.add({RtString("tsy Game Icon"), ResourceKindBinaryData,
                       binaryDataPayload(RtString("tsy Game Icon"), 3, bytesOf("BM not really"), names)});
     game.gameFile = {29, 0, 0, 0, 'G', 'A', 'M', 'E'};

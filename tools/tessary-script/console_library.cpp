@@ -5,11 +5,11 @@
 #include "script/library/format_engine.h"
 #include "script/script_engine.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 
 namespace tessary {
 namespace {
@@ -18,12 +18,9 @@ namespace {
 const char *const kStreamNames[] = {"<stdin>", "<stdout>", "<stderr>"};
 
 std::unique_ptr<ScriptFile> openConsoleFile(const std::string &name, const std::string &mode) {
-    if (name == kStreamNames[0])
-        return std::make_unique<StdioScriptFile>(stdin, false);
-    if (name == kStreamNames[1])
-        return std::make_unique<StdioScriptFile>(stdout, false);
-    if (name == kStreamNames[2])
-        return std::make_unique<StdioScriptFile>(stderr, false);
+    if (name == kStreamNames[0]) return std::make_unique<StdioScriptFile>(stdin, false);
+    if (name == kStreamNames[1]) return std::make_unique<StdioScriptFile>(stdout, false);
+    if (name == kStreamNames[2]) return std::make_unique<StdioScriptFile>(stderr, false);
     return openStdioScriptFile(name, mode);
 }
 
@@ -37,7 +34,9 @@ public:
         Value v = cell();
         return {v.p.address, v.p.lower, v.p.upper};
     }
-    std::string textAt(const SafePointer &p, size_t maxLength) override { return std::string(access_.text(p, maxLength)); }
+    std::string textAt(const SafePointer &p, size_t maxLength) override {
+        return std::string(access_.text(p, maxLength));
+    }
     void storeCount(const SafePointer &p, int32_t count, int bytes) override {
         if (unsigned char *dst = access_.span(p, size_t(bytes)))
             std::memcpy(dst, &count, size_t(bytes));
@@ -66,33 +65,28 @@ const char *const kHeaders[][2] = {
     {"math.h", "/* The math functions are built in. */\n"},
 };
 
-} // namespace
+}  // namespace
 
 ConsoleLibrary::~ConsoleLibrary() {
-    if (headerDir_.empty())
-        return;
-    for (const auto &header : kHeaders)
-        std::remove((headerDir_ + "/" + header[0]).c_str());
+    if (headerDir_.empty()) return;
+    for (const auto &header : kHeaders) std::remove((headerDir_ + "/" + header[0]).c_str());
     rmdir(headerDir_.c_str());
 }
 
 bool ConsoleLibrary::writeHeaders() {
     char pattern[] = "/tmp/tessary-script-XXXXXX";
-    if (!mkdtemp(pattern))
-        return false;
+    if (!mkdtemp(pattern)) return false;
     headerDir_ = pattern;
     for (const auto &header : kHeaders) {
         std::ofstream file(headerDir_ + "/" + header[0]);
         file << header[1];
-        if (!file)
-            return false;
+        if (!file) return false;
     }
     return true;
 }
 
 bool ConsoleLibrary::install() {
-    if (!registerCLibrary(engine_, openConsoleFile))
-        return false;
+    if (!registerCLibrary(engine_, openConsoleFile)) return false;
     engine_.registerBuiltin("printf", [](BuiltinCall &call) {
         ScriptLibraryAccess access(call);
         std::string format(access.text(call.pointerArgument(0)));
@@ -120,12 +114,13 @@ bool ConsoleLibrary::install() {
               engine_.compile("int putchar(int c);") && engine_.compile("void exit(int status);");
     bool wasRunning = engine_.runFlag();
     engine_.setRunFlag(true);
-    ok = ok && engine_.compile("FILE *stdin, *stdout, *stderr;"
-                               "stdin = fopen(\"<stdin>\", \"r\");"
-                               "stdout = fopen(\"<stdout>\", \"w\");"
-                               "stderr = fopen(\"<stderr>\", \"w\");");
+    ok = ok && engine_.compile(
+                   "FILE *stdin, *stdout, *stderr;"
+                   "stdin = fopen(\"<stdin>\", \"r\");"
+                   "stdout = fopen(\"<stdout>\", \"w\");"
+                   "stderr = fopen(\"<stderr>\", \"w\");");
     engine_.setRunFlag(wasRunning);
     return ok && writeHeaders();
 }
 
-} // namespace tessary
+}  // namespace tessary

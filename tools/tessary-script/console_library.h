@@ -35,4 +35,4 @@ private:
     int exitStatus_ = 0;
 };
 
-} // namespace tessary
+}  // namespace tessary

@@ -26,36 +26,31 @@ private:
 std::string escapedPath(const std::string &path) {
     std::string out;
     for (char c : path) {
-        if (c == ' ' || c == '\t' || c == '\\')
-            out += '\\';
+        if (c == ' ' || c == '\t' || c == '\\') out += '\\';
         out += c;
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &err) {
     (void)out;
     StreamSink sink(err);
     ScriptEngine engine(&sink);
-    if (options.verbose)
-        engine.setIncludeTrace(true);
+    if (options.verbose) engine.setIncludeTrace(true);
     ConsoleLibrary console(engine);
     if (!console.install()) {
         err << "tessary-script: the console library could not be set up\n";
         return 2;
     }
-    for (const std::string &dir : options.includeDirs)
-        engine.compile(":-I " + escapedPath(dir));
+    for (const std::string &dir : options.includeDirs) engine.compile(":-I " + escapedPath(dir));
     engine.compile(":-I " + escapedPath(console.headerDirectory()));
     engine.setRunFlag(true);
     bool failed = false;
     for (const ScriptUnitSource &unit : options.units) {
-        if (!engine.compile(unitText(unit)))
-            failed = true;
-        if (console.exitRequested())
-            break;
+        if (!engine.compile(unitText(unit))) failed = true;
+        if (console.exitRequested()) break;
     }
     int status = failed ? 1 : 0;
     if (!console.exitRequested() && engine.functionBody("main")) {
@@ -63,10 +58,9 @@ int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &
         // A run that ended early (bounds, link error) has no result to give.
         status = engine.callFunction("main", &result) ? result : 1;
     }
-    if (console.exitRequested())
-        status = console.exitStatus();
+    if (console.exitRequested()) status = console.exitStatus();
     std::fflush(stdout);
     return status;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -11,4 +11,4 @@ namespace tessary {
 // its result; otherwise 1 when any unit failed, else 0.
 int runUnits(const ScriptToolOptions &options, std::ostream &out, std::ostream &err);
 
-} // namespace tessary
+}  // namespace tessary

@@ -20,6 +20,6 @@ struct ScriptToolOptions {
 
 // The text handed to the engine for a unit: -e text as it is, a file through #include so that it
 // is read as a file (macro arguments may span its lines) and reports its own name.
-std::string unitText(const ScriptUnitSource& unit);
+std::string unitText(const ScriptUnitSource &unit);
 
 }  // namespace tessary

@@ -63,8 +63,10 @@ Json actorsJson(SDL_RWops *stream, const GameFileContents &contents) {
         SDL_RWseek(stream, int(entry.position), RW_SEEK_SET);
         GuardedReadStream in(stream);
         StoredActorRecord record;
-        if (readStoredActorRecord(in, contents.formatVersion, record)) item.update(actorJson(record));
-        else item["error"] = in.reason().empty() ? std::string("damaged record") : in.reason();
+        if (readStoredActorRecord(in, contents.formatVersion, record))
+            item.update(actorJson(record));
+        else
+            item["error"] = in.reason().empty() ? std::string("damaged record") : in.reason();
         SDL_RWseek(stream, back, RW_SEEK_SET);
         out.push_back(item);
     }

@@ -36,7 +36,9 @@ bool describeArchive(ResourceArchive &archive, Json &out, std::string &error) {
                            {"storedSize", header.storedSize},
                            {"rawSize", header.rawSize}});
     });
-    out = {{"magic", windows1252ToUtf8(archive.magic())}, {"version", toUtf8(archive.version())}, {"gameStart", archive.gameStart()},
+    out = {{"magic", windows1252ToUtf8(archive.magic())},
+           {"version", toUtf8(archive.version())},
+           {"gameStart", archive.gameStart()},
            {"entries", entries}};
     return ok;
 }
@@ -86,7 +88,8 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
 
     out = {{"path", path},
            {"size", size},
-           {"trailer", {{"archive", trailer.archivePosition}, {"filesBase", trailer.filesBase}, {"table", trailer.tablePosition}}},
+           {"trailer",
+            {{"archive", trailer.archivePosition}, {"filesBase", trailer.filesBase}, {"table", trailer.tablePosition}}},
            {"archive", archiveJson},
            {"gameFile", gameJson},
            {"embeddedFiles", filesJson}};

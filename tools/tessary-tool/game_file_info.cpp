@@ -31,16 +31,21 @@ std::u16string unitsOf(const RtString &name) {
 
 Json indexJson(const std::vector<GameFileIndexEntry> &entries) {
     Json out = Json::array();
-    for (const GameFileIndexEntry &entry : entries) out.push_back({{"name", toUtf8(entry.name)}, {"position", entry.position}});
+    for (const GameFileIndexEntry &entry : entries)
+        out.push_back({{"name", toUtf8(entry.name)}, {"position", entry.position}});
     return out;
 }
 
 // Only the fields the file's version stores.
 Json settingsJson(const GameSettings &s, uint32_t v) {
-    Json out = {{"width", s.width},       {"height", s.height},
-                {"fullscreen", s.fullscreen}, {"frameRate", s.frameRate},
-                {"audioFrequency", s.audioFrequency}, {"stereo", s.stereo},
-                {"mixingChannels", s.mixingChannels}, {"showMouse", s.showMouse}};
+    Json out = {{"width", s.width},
+                {"height", s.height},
+                {"fullscreen", s.fullscreen},
+                {"frameRate", s.frameRate},
+                {"audioFrequency", s.audioFrequency},
+                {"stereo", s.stereo},
+                {"mixingChannels", s.mixingChannels},
+                {"showMouse", s.showMouse}};
     if (v >= gf::kSuspendFlag) out["suspendWhenInactive"] = s.suspendWhenInactive;
     if (v >= gf::kKeyRemaps) {
         Json remaps = Json::array();
@@ -94,13 +99,18 @@ Json contentsJson(const GameFileContents &c) {
     for (const RegionRecord &region : c.regions) {
         Json members = Json::array();
         for (const RtString &key : region.memberKeys) members.push_back(toUtf8(key));
-        regions.push_back({{"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height},
-                           {"current", region.current}, {"members", members}});
+        regions.push_back({{"x", region.x},
+                           {"y", region.y},
+                           {"width", region.width},
+                           {"height", region.height},
+                           {"current", region.current},
+                           {"members", members}});
     }
     out["regions"] = regions;
     if (v >= gf::kActorVariables) {
         Json declarations = Json::array();
-        for (const ActorVariableDeclaration &d : c.actorVariables) declarations.push_back({{"name", toUtf8(d.name)}, {"type", d.type}});
+        for (const ActorVariableDeclaration &d : c.actorVariables)
+            declarations.push_back({{"name", toUtf8(d.name)}, {"type", d.type}});
         out["actorVariables"] = declarations;
     }
     if (v >= gf::kNextDepth) out["nextDepth"] = c.nextDepth;
@@ -133,8 +143,10 @@ Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
             if (name.empty()) name = "kind " + std::to_string(action->kindNumber());
             auto same = [&](const Json &e) { return e["event"] == event; };
             auto found = std::find_if(events.begin(), events.end(), same);
-            if (found == events.end()) events.push_back({{"event", event}, {"actions", Json::array({name})}});
-            else (*found)["actions"].push_back(name);
+            if (found == events.end())
+                events.push_back({{"event", event}, {"actions", Json::array({name})}});
+            else
+                (*found)["actions"].push_back(name);
         }
         item["events"] = events;
         out.push_back(item);

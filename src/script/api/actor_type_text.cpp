@@ -8,19 +8,31 @@ namespace tessary {
 
 const std::vector<ActorMember> &fixedActorMembers() {
     static const std::vector<ActorMember> members = {
-        {"x", MemberKind::Double},          {"y", MemberKind::Double},
-        {"xprevious", MemberKind::Double},  {"yprevious", MemberKind::Double},
-        {"xscreen", MemberKind::Double},    {"yscreen", MemberKind::Double},
-        {"r", MemberKind::Double},          {"g", MemberKind::Double},
-        {"b", MemberKind::Double},          {"transp", MemberKind::Double},
-        {"pathxpos", MemberKind::Double},   {"pathypos", MemberKind::Double},
-        {"animpos", MemberKind::Double},    {"animindex", MemberKind::Int},
-        {"nframes", MemberKind::Int},       {"angle", MemberKind::Double},
-        {"xvelocity", MemberKind::Double},  {"yvelocity", MemberKind::Double},
+        {"x", MemberKind::Double},
+        {"y", MemberKind::Double},
+        {"xprevious", MemberKind::Double},
+        {"yprevious", MemberKind::Double},
+        {"xscreen", MemberKind::Double},
+        {"yscreen", MemberKind::Double},
+        {"r", MemberKind::Double},
+        {"g", MemberKind::Double},
+        {"b", MemberKind::Double},
+        {"transp", MemberKind::Double},
+        {"pathxpos", MemberKind::Double},
+        {"pathypos", MemberKind::Double},
+        {"animpos", MemberKind::Double},
+        {"animindex", MemberKind::Int},
+        {"nframes", MemberKind::Int},
+        {"angle", MemberKind::Double},
+        {"xvelocity", MemberKind::Double},
+        {"yvelocity", MemberKind::Double},
         {"diretional_velocity", MemberKind::Double},
-        {"width", MemberKind::Int},         {"height", MemberKind::Int},
-        {"textNumber", MemberKind::Double}, {"text", MemberKind::Text},
-        {"name", MemberKind::Name},         {"clonename", MemberKind::CloneName},
+        {"width", MemberKind::Int},
+        {"height", MemberKind::Int},
+        {"textNumber", MemberKind::Double},
+        {"text", MemberKind::Text},
+        {"name", MemberKind::Name},
+        {"clonename", MemberKind::CloneName},
         {"cloneindex", MemberKind::Long},
     };
     return members;
@@ -46,9 +58,12 @@ std::string actorTypeText(const std::vector<DeclaredActorMember> &declared) {
     std::string text = "typedef struct stActorVars\n{\n";
     for (const ActorMember &m : fixedActorMembers()) text += memberLine(m);
     for (const DeclaredActorMember &d : declared) {
-        if (d.type == 0) text += "\tlong " + d.name + ";\n";
-        else if (d.type == 1) text += "\tdouble " + d.name + ";\n";
-        else text += "\tchar " + d.name + "[MAX_SCRIPTTEXT];\n";
+        if (d.type == 0)
+            text += "\tlong " + d.name + ";\n";
+        else if (d.type == 1)
+            text += "\tdouble " + d.name + ";\n";
+        else
+            text += "\tchar " + d.name + "[MAX_SCRIPTTEXT];\n";
     }
     return text + "} Actor;\n";
 }

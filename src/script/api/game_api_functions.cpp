@@ -8,9 +8,9 @@
 #include "actors/actor_operations.h"
 #include "game/game_control.h"
 #include "game/game_services.h"
-#include "game/sound_system.h"
 #include "game/keyboard_state.h"
 #include "game/script_actor_record.h"
+#include "game/sound_system.h"
 #include "script/api/runtime_game_access.h"
 #include "script/api/script_bindings.h"
 #include "script/api/script_runner.h"
@@ -206,15 +206,15 @@ void addActionFunctions(std::vector<CLibraryFunction> &out, const Context &conte
                                           finite(a.c.doubleArgument(3)), finite(a.c.doubleArgument(4)),
                                           finite(a.c.doubleArgument(5)));
         });
-    out.push_back({"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);",
-                   [context](BuiltinCall &c) {
-                       ActionCall a{c, context->operations};
-                       RtString actor;
-                       if (!playing(*context) || !a.op || !a.text(0, actor)) return c.returnInt(0);
-                       c.returnInt(a.op->moveTo(actor, finite(c.doubleArgument(1)), finite(c.doubleArgument(2)),
-                                                finite(c.doubleArgument(3))));
-                       if (actor.str() == "Collide Actor") context->runner->copyVelocitiesToCollide();
-                   }});
+    out.push_back(
+        {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);", [context](BuiltinCall &c) {
+             ActionCall a{c, context->operations};
+             RtString actor;
+             if (!playing(*context) || !a.op || !a.text(0, actor)) return c.returnInt(0);
+             c.returnInt(a.op->moveTo(actor, finite(c.doubleArgument(1)), finite(c.doubleArgument(2)),
+                                      finite(c.doubleArgument(3))));
+             if (actor.str() == "Collide Actor") context->runner->copyVelocitiesToCollide();
+         }});
 }
 
 // Not offered by any layer yet: each gives 0, as outside play mode.
@@ -256,8 +256,8 @@ void addSoundFunctions(std::vector<CLibraryFunction> &out, const Context &contex
                        std::string path;
                        SoundSystem *s = sound();
                        if (!s || !textArgument(c, 0, path)) return c.returnInt(0);
-                       c.returnInt(s->playMusicScaled(RtString(path), c.doubleArgument(1), c.intArgument(2),
-                                                      c.intArgument(3)));
+                       c.returnInt(
+                           s->playMusicScaled(RtString(path), c.doubleArgument(1), c.intArgument(2), c.intArgument(3)));
                    }});
     out.push_back({"setPan", "void setPan(int channel, double pan);", [sound](BuiltinCall &c) {
                        if (SoundSystem *s = sound()) s->setPan(c.intArgument(0), c.doubleArgument(1));

@@ -20,8 +20,8 @@ struct GameApiContext {
     ScriptRunner *runner = nullptr;
     RuntimeGameAccess *access = nullptr;
     ActorOperations *operations = nullptr;  // the actor model's, once it offers them
-    uint32_t keyStateBlock = 0;   // 418 bytes
-    uint32_t keyTextBlock = 0;    // kKeyTextBytes
+    uint32_t keyStateBlock = 0;             // 418 bytes
+    uint32_t keyTextBlock = 0;              // kKeyTextBytes
     static constexpr uint32_t kKeyStateBytes = 418;
     static constexpr uint32_t kKeyTextBytes = 64;
 };

@@ -141,8 +141,10 @@ void GlobalCodeTable::read(const std::vector<std::pair<std::string, std::string>
     clearUnits();
     pending_.clear();
     for (const auto &[name, text] : items) {
-        if (embedded) pending_.push_back({name, text});
-        else (void)apply(text, name, false);
+        if (embedded)
+            pending_.push_back({name, text});
+        else
+            (void)apply(text, name, false);
     }
 }
 

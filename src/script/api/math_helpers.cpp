@@ -64,8 +64,7 @@ void addMathHelpers(std::vector<CLibraryFunction> &out) {
                        c.returnDouble(screenDirection(c.doubleArgument(0), c.doubleArgument(1), c.doubleArgument(2),
                                                       c.doubleArgument(3)));
                    }});
-    out.push_back({"vectoradd",
-                   "void vectoradd(double *angle1, double *magnitude1, double angle2, double magnitude2);",
+    out.push_back({"vectoradd", "void vectoradd(double *angle1, double *magnitude1, double angle2, double magnitude2);",
                    [](BuiltinCall &c) {
                        ScriptLibraryAccess access(c);
                        unsigned char *angle = access.span(c.pointerArgument(0), sizeof(double));

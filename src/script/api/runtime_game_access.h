@@ -3,8 +3,8 @@
 // actor model when it offers one.
 
 #include "game/game_services.h"
-#include "game/sound_system.h"
 #include "game/script_variable_exchange.h"
+#include "game/sound_system.h"
 #include "script/api/script_game_access.h"
 
 namespace tessary {

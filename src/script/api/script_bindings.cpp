@@ -16,8 +16,8 @@ constexpr uint32_t kFixedRecordSize = 496;
 // Longer names are cut by the engine; nothing the game declares needs more.
 constexpr int32_t kMaxGameArray = 1 << 20;
 
-const char *const kHostNames[] = {"frame", "real_fps", "xmouse", "ymouse", "musicvol", "conditionalResult",
-                                  "collide", "parent", "creator", "pathpos"};
+const char *const kHostNames[] = {"frame",   "real_fps", "xmouse",  "ymouse", "musicvol", "conditionalResult",
+                                  "collide", "parent",   "creator", "pathpos"};
 
 uint32_t memberSize(MemberKind kind) {
     switch (kind) {
@@ -67,10 +67,9 @@ bool ScriptBindings::setUp(ScriptApiFunctions functions) {
     registerAll(functions.gameFunctions);
 
     auto hostAt = [&](size_t offset) { return long(hostBlock_ + offset); };
-    for (auto [name, offset] : {std::pair{"frame", offsetof(HostVariables, frame)},
-                                std::pair{"real_fps", offsetof(HostVariables, real_fps)},
-                                std::pair{"xmouse", offsetof(HostVariables, xmouse)},
-                                std::pair{"ymouse", offsetof(HostVariables, ymouse)}})
+    for (auto [name, offset] :
+         {std::pair{"frame", offsetof(HostVariables, frame)}, std::pair{"real_fps", offsetof(HostVariables, real_fps)},
+          std::pair{"xmouse", offsetof(HostVariables, xmouse)}, std::pair{"ymouse", offsetof(HostVariables, ymouse)}})
         engine_->compileFormatted("int %s @ %ld;", name, hostAt(offset));
     engine_->compileFormatted("double %s @ %ld;", "musicvol", hostAt(offsetof(HostVariables, musicvol)));
     engine_->compileFormatted("int conditionalResult @ %ld;", hostAt(offsetof(HostVariables, conditionalResult)));
@@ -125,8 +124,10 @@ uint32_t ScriptBindings::measureRecordSize() {
     engine_->setRunFlag(true);
     *engine_->memory().as<int32_t>(scratch_) = 0;
     engine_->compileFormatted(
-        "long _tsyActors1 @ %ld;\t\t\t\t\t\t\t\t\t\t\t\t  \t\t\t\t\t struct _tsyActorAlign {\t\t\t\t\t Actor a;\t\t\t\t\t "
-        "char b;\t\t\t\t\t };\t\t\t\t\t \t\t\t\t\t struct _tsyActorAlign _tsyt;\t\t\t\t\t _tsyActors1 = (char *)&_tsyt.b - "
+        "long _tsyActors1 @ %ld;\t\t\t\t\t\t\t\t\t\t\t\t  \t\t\t\t\t struct _tsyActorAlign {\t\t\t\t\t Actor "
+        "a;\t\t\t\t\t "
+        "char b;\t\t\t\t\t };\t\t\t\t\t \t\t\t\t\t struct _tsyActorAlign _tsyt;\t\t\t\t\t _tsyActors1 = (char "
+        "*)&_tsyt.b - "
         "(char *)&_tsyt.a;",
         long(scratch_));
     engine_->setRunFlag(wasRunning);
@@ -155,8 +156,10 @@ void ScriptBindings::declareEventActorVariables() {
         uint32_t align = isStringKind(m.kind) ? 1 : size;
         offset = (offset + align - 1) / align * align;
         engine_->removeSymbol(m.name);
-        if (isStringKind(m.kind)) engine_->compileFormatted("char *%s;", m.name);
-        else engine_->compileFormatted("%s %s @ %ld;", scalarType(m.kind), m.name, placeholder + long(offset));
+        if (isStringKind(m.kind))
+            engine_->compileFormatted("char *%s;", m.name);
+        else
+            engine_->compileFormatted("%s %s @ %ld;", scalarType(m.kind), m.name, placeholder + long(offset));
         bindings_.push_back({m.name, offset, size, isStringKind(m.kind)});
         offset += size;
     }
@@ -171,11 +174,15 @@ void ScriptBindings::declareEventActorVariables() {
             int32_t at = *engine_->memory().as<int32_t>(scratch_);
             if (at < 0) continue;
             engine_->removeSymbol(d.name);
-            if (d.type == 2) engine_->compileFormatted("char *%s;", d.name.c_str());
+            if (d.type == 2)
+                engine_->compileFormatted("char *%s;", d.name.c_str());
             else
                 engine_->compileFormatted("%s%s @ %ld;", d.type == 0 ? "long " : "double ", d.name.c_str(),
                                           placeholder + long(at));
-            bindings_.push_back({d.name, uint32_t(at), d.type == 2 ? uint32_t(kMaxScriptText) : d.type == 0 ? 4u : 8u,
+            bindings_.push_back({d.name, uint32_t(at),
+                                 d.type == 2   ? uint32_t(kMaxScriptText)
+                                 : d.type == 0 ? 4u
+                                               : 8u,
                                  d.type == 2});
         }
         engine_->setRunFlag(wasRunning);
@@ -318,12 +325,15 @@ bool ScriptBindings::declareGameVariable(const std::string &name, int type, int3
     const char *c = name.c_str();
     bool array = arraySize >= 1;
     bool declared;
-    if (type == 0) declared = array ? engine_->compileFormatted("long %s[%ld];", c, long(arraySize))
-                                    : engine_->compileFormatted("long %s;", c);
-    else if (type == 1) declared = array ? engine_->compileFormatted("double %s[%ld];", c, long(arraySize))
-                                         : engine_->compileFormatted("double %s;", c);
-    else declared = array ? engine_->compileFormatted("char %s[%ld][MAX_SCRIPTTEXT];", c, long(arraySize))
-                          : engine_->compileFormatted("char %s[MAX_SCRIPTTEXT];", c);
+    if (type == 0)
+        declared = array ? engine_->compileFormatted("long %s[%ld];", c, long(arraySize))
+                         : engine_->compileFormatted("long %s;", c);
+    else if (type == 1)
+        declared = array ? engine_->compileFormatted("double %s[%ld];", c, long(arraySize))
+                         : engine_->compileFormatted("double %s;", c);
+    else
+        declared = array ? engine_->compileFormatted("char %s[%ld][MAX_SCRIPTTEXT];", c, long(arraySize))
+                         : engine_->compileFormatted("char %s[MAX_SCRIPTTEXT];", c);
     if (declared) engine_->compileFormatted("_tsyAddr = (long)&%s; _tsySize = sizeof(%s);", c, c);
     engine_->setRunFlag(wasRunning);
     out = engine_->memory().as<int32_t>(scratch_);

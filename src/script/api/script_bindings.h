@@ -44,8 +44,8 @@ private:
 struct ActorBinding {
     std::string name;
     uint32_t offset = 0;
-    uint32_t size = 0;      // bytes of the member
-    bool string = false;    // a `char *` carrying the member's bounds
+    uint32_t size = 0;    // bytes of the member
+    bool string = false;  // a `char *` carrying the member's bounds
 };
 
 // A global variable the game declared, as saved variables see it.
@@ -59,8 +59,8 @@ struct GameVariable {
 
 // The functions the host registers at set-up, in the groups the set-up order places them.
 struct ScriptApiFunctions {
-    std::vector<CLibraryFunction> gameFunctions;     // input, actions, game control
-    std::vector<CLibraryFunction> actorFunctions;    // those returning `Actor *`
+    std::vector<CLibraryFunction> gameFunctions;   // input, actions, game control
+    std::vector<CLibraryFunction> actorFunctions;  // those returning `Actor *`
     std::vector<CLibraryFunction> drawingFunctions;
     ScriptFileOpener opener = openStdioScriptFile;
 };

@@ -3,9 +3,9 @@
 // runtime's services.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
-#include <memory>
 #include <string>
 
 #include "game/script_system.h"

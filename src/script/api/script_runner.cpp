@@ -76,8 +76,10 @@ void ScriptRunner::bindNamed(const ScriptAction &action, ActorSerial eventActor,
         } else if (name == "parent" || name == "creator") {
             ActorSerial other = name == "parent" ? game_.parentOf(eventActor) : game_.creatorOf(eventActor);
             if (other != kNoActor) game_.prepareForScript(other, needs);
-            if (name == "parent") bindings_.bindParent(recordOrEmpty(other));
-            else bindings_.bindCreator(recordOrEmpty(other));
+            if (name == "parent")
+                bindings_.bindParent(recordOrEmpty(other));
+            else
+                bindings_.bindCreator(recordOrEmpty(other));
         } else {
             ActorSerial actor = game_.actorNamed(name);
             // A name whose actor is gone keeps its cell, aimed at the empty record.
@@ -91,9 +93,12 @@ void ScriptRunner::applyNamed(const ScriptAction &action, ActorSerial eventActor
     int needs = action.syncFlags;
     for (const std::string &name : action.referencedActors) {
         ActorSerial target = kNoActor;
-        if (name == "collide") target = collideActor != kNoActor && game_.alive(collideActor) ? collideActor : kNoActor;
-        else if (name == "parent") target = game_.parentOf(eventActor);
-        else if (name == "creator") target = game_.creatorOf(eventActor);
+        if (name == "collide")
+            target = collideActor != kNoActor && game_.alive(collideActor) ? collideActor : kNoActor;
+        else if (name == "parent")
+            target = game_.parentOf(eventActor);
+        else if (name == "creator")
+            target = game_.creatorOf(eventActor);
         else {
             target = game_.actorNamed(name);
             if (target != kNoActor) bindings_.bindActorName(name, recordOrEmpty(target));

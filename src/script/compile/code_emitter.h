@@ -39,4 +39,4 @@ public:
     void store(Operand &target, Operand &value, Operand &result) const;
 };
 
-} // namespace tessary
+}  // namespace tessary

@@ -38,4 +38,4 @@ struct CompileContext {
     std::function<void(const std::string &text, int line)> runCommand;
 };
 
-} // namespace tessary
+}  // namespace tessary

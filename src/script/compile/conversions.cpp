@@ -15,18 +15,14 @@ bool isSignedIntegerSource(TypeKind k) {
 }
 
 double narrowFloat(double d) {
-    if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
-        return d > 0 ? HUGE_VAL : -HUGE_VAL;
+    if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX)) return d > 0 ? HUGE_VAL : -HUGE_VAL;
     return double(float(d));
 }
 
 int32_t truncateDouble(double d) {
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9.2233720368547758e18)
-        return -1;
-    if (d <= -9.2233720368547758e18)
-        return 0;
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2233720368547758e18) return -1;
+    if (d <= -9.2233720368547758e18) return 0;
     return int32_t(uint32_t(uint64_t(int64_t(d))));
 }
 
@@ -36,11 +32,10 @@ double integerToDouble(const Value &v, TypeKind k) {
 
 bool targetIsConst(const TypeNode *t) { return t && t->next && (t->next->flags & kTypeReadOnly); }
 
-} // namespace
+}  // namespace
 
 TypeNode *ScriptParser::decay(TypeNode *t) {
-    if (!t || t->kind != TypeKind::Array)
-        return t;
+    if (!t || t->kind != TypeKind::Array) return t;
     return context_.types.make(TypeKind::Pointer, t->next, kTypeDecayed);
 }
 
@@ -52,8 +47,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
     }
     TypeKind tk = target->kind, sk = src->kind;
     // The value is loaded with the source type before it takes the target type.
-    if (op.form != OperandForm::Constant)
-        emit_.load(op);
+    if (op.form != OperandForm::Constant) emit_.load(op);
     auto illegal = [&]() {
         error("Illegal cast operation");
         op.type = target;
@@ -71,12 +65,10 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
 
     if (isIntegerKind(sk)) {
         if (isIntegerKind(tk)) {
-            if (tk == TypeKind::Enum && sk != TypeKind::Enum && !op.isConstant())
-                return illegal();
+            if (tk == TypeKind::Enum && sk != TypeKind::Enum && !op.isConstant()) return illegal();
             bool mask = isSignedIntegerSource(sk) && (tk == TypeKind::UChar || tk == TypeKind::UShort);
             if (op.isConstant()) {
-                if (mask)
-                    op.constant.u &= tk == TypeKind::UChar ? 0xFFu : 0xFFFFu;
+                if (mask) op.constant.u &= tk == TypeKind::UChar ? 0xFFu : 0xFFFFu;
             } else if (mask) {
                 op.code.emit(tk == TypeKind::UChar ? OP_MASK8 : OP_MASK16);
             }
@@ -89,8 +81,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
                 op.constant = doubleValue(tk == TypeKind::Float ? narrowFloat(d) : d);
             } else {
                 op.code.emit((sk == TypeKind::UInt || sk == TypeKind::ULong) ? OP_U2D : OP_I2D);
-                if (tk == TypeKind::Float)
-                    op.code.emit(OP_D2F);
+                if (tk == TypeKind::Float) op.code.emit(OP_D2F);
             }
             op.type = target;
             return true;
@@ -98,8 +89,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
         if (tk == TypeKind::Pointer) {
             if (op.isConstant()) {
                 uint32_t v = op.constant.u;
-                if (v != 0 && !explicitCast && !op.knownAddress)
-                    warning("Suspicious pointer conversion");
+                if (v != 0 && !explicitCast && !op.knownAddress) warning("Suspicious pointer conversion");
                 if (target->flags & kTypeUnsafe) {
                     op.constant = pointerValue(v, 0, 0xFFFFFFFFu);
                 } else {
@@ -107,8 +97,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
                     op.constant = pointerValue(v, v, v + size);
                 }
             } else {
-                if (typeSize(src) > 4)
-                    warning("cast to pointer from integer of larger size");
+                if (typeSize(src) > 4) warning("cast to pointer from integer of larger size");
                 op.code.emit(OP_I2P);
             }
             op.type = target;
@@ -119,8 +108,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
 
     if (isFloatingKind(sk)) {
         if (isIntegerKind(tk)) {
-            if (tk == TypeKind::Enum && !op.isConstant())
-                return illegal();
+            if (tk == TypeKind::Enum && !op.isConstant()) return illegal();
             if (op.isConstant())
                 op.constant = intValue(truncateDouble(op.constant.d));
             else
@@ -143,19 +131,16 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
 
     if (sk == TypeKind::Pointer || sk == TypeKind::Array || isFunctionKind(sk)) {
         if (isIntegerKind(tk)) {
-            bool allowed = sk == TypeKind::Pointer &&
-                           (tk == TypeKind::Short || tk == TypeKind::UShort || tk == TypeKind::Int ||
-                            tk == TypeKind::UInt || tk == TypeKind::Long || tk == TypeKind::ULong ||
-                            tk == TypeKind::LongLong);
-            if (!allowed)
-                return illegal();
-            if (op.isConstant())
-                op.constant = intValue(op.constant.i);
+            bool allowed =
+                sk == TypeKind::Pointer &&
+                (tk == TypeKind::Short || tk == TypeKind::UShort || tk == TypeKind::Int || tk == TypeKind::UInt ||
+                 tk == TypeKind::Long || tk == TypeKind::ULong || tk == TypeKind::LongLong);
+            if (!allowed) return illegal();
+            if (op.isConstant()) op.constant = intValue(op.constant.i);
             op.type = target;
             return true;
         }
-        if (tk != TypeKind::Pointer)
-            return illegal();
+        if (tk != TypeKind::Pointer) return illegal();
         if (isFunctionKind(sk)) {
             op.type = target;
             return true;
@@ -166,8 +151,7 @@ bool ScriptParser::convert(Operand &op, TypeNode *target, bool explicitCast, boo
             return false;
         }
         bool compatible = typesCompatible(src, target);
-        if (!compatible && !explicitCast)
-            warning("Suspicious pointer conversion");
+        if (!compatible && !explicitCast) warning("Suspicious pointer conversion");
         if (!explicitCast && targetIsConst(src) && !targetIsConst(target)) {
             error(assignment ? "Assignment loses a const qualifier" : "Cast loses const qualifier");
             op.type = target;
@@ -194,4 +178,4 @@ Operand ScriptParser::castTo(TypeNode *type, Operand operand) {
     return operand;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -15,12 +15,12 @@ bool isLexBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 
 TokenKind numberKind(NumberKind kind) {
     switch (kind) {
-        case NumberKind::Int: return TokIntLiteral;
-        case NumberKind::UnsignedInt: return TokUnsignedIntLiteral;
-        case NumberKind::Long: return TokLongLiteral;
-        case NumberKind::UnsignedLong: return TokUnsignedLongLiteral;
-        case NumberKind::Float: return TokFloatLiteral;
-        case NumberKind::Double: return TokDoubleLiteral;
+    case NumberKind::Int: return TokIntLiteral;
+    case NumberKind::UnsignedInt: return TokUnsignedIntLiteral;
+    case NumberKind::Long: return TokLongLiteral;
+    case NumberKind::UnsignedLong: return TokUnsignedLongLiteral;
+    case NumberKind::Float: return TokFloatLiteral;
+    case NumberKind::Double: return TokDoubleLiteral;
     }
     return TokIntLiteral;
 }
@@ -32,48 +32,60 @@ std::pair<TokenKind, std::size_t> multiCharOperator(std::string_view text) {
     const char d = text.size() > 1 ? text[1] : '\0';
     const char e = text.size() > 2 ? text[2] : '\0';
     switch (c) {
-        case '<':
-            if (d == '<') return e == '=' ? std::pair{TokShlAssign, 3} : std::pair{TokShiftLeft, 2};
-            if (d == '=') return {TokLessEqual, 2};
-            break;
-        case '>':
-            if (d == '>') return e == '=' ? std::pair{TokShrAssign, 3} : std::pair{TokShiftRight, 2};
-            if (d == '=') return {TokGreaterEqual, 2};
-            break;
-        case '+':
-            if (d == '+') return {TokIncrement, 2};
-            if (d == '=') return {TokAddAssign, 2};
-            break;
-        case '-':
-            if (d == '-') return {TokDecrement, 2};
-            if (d == '>') return {TokArrow, 2};
-            if (d == '=') return {TokSubAssign, 2};
-            break;
-        case '&':
-            if (d == '&') return {TokLogicalAnd, 2};
-            if (d == '=') return {TokAndAssign, 2};
-            break;
-        case '|':
-            if (d == '|') return {TokLogicalOr, 2};
-            if (d == '=') return {TokOrAssign, 2};
-            break;
-        case '.':
-            if (d == '.' && e == '.') return {TokEllipsis, 3};
-            break;
-        case '=': if (d == '=') return {TokEqual, 2}; break;
-        case '!': if (d == '=') return {TokNotEqual, 2}; break;
-        case '*': if (d == '=') return {TokMulAssign, 2}; break;
-        case '/': if (d == '=') return {TokDivAssign, 2}; break;
-        case '%': if (d == '=') return {TokModAssign, 2}; break;
-        case '^': if (d == '=') return {TokXorAssign, 2}; break;
-        default: break;
+    case '<':
+        if (d == '<') return e == '=' ? std::pair{TokShlAssign, 3} : std::pair{TokShiftLeft, 2};
+        if (d == '=') return {TokLessEqual, 2};
+        break;
+    case '>':
+        if (d == '>') return e == '=' ? std::pair{TokShrAssign, 3} : std::pair{TokShiftRight, 2};
+        if (d == '=') return {TokGreaterEqual, 2};
+        break;
+    case '+':
+        if (d == '+') return {TokIncrement, 2};
+        if (d == '=') return {TokAddAssign, 2};
+        break;
+    case '-':
+        if (d == '-') return {TokDecrement, 2};
+        if (d == '>') return {TokArrow, 2};
+        if (d == '=') return {TokSubAssign, 2};
+        break;
+    case '&':
+        if (d == '&') return {TokLogicalAnd, 2};
+        if (d == '=') return {TokAndAssign, 2};
+        break;
+    case '|':
+        if (d == '|') return {TokLogicalOr, 2};
+        if (d == '=') return {TokOrAssign, 2};
+        break;
+    case '.':
+        if (d == '.' && e == '.') return {TokEllipsis, 3};
+        break;
+    case '=':
+        if (d == '=') return {TokEqual, 2};
+        break;
+    case '!':
+        if (d == '=') return {TokNotEqual, 2};
+        break;
+    case '*':
+        if (d == '=') return {TokMulAssign, 2};
+        break;
+    case '/':
+        if (d == '=') return {TokDivAssign, 2};
+        break;
+    case '%':
+        if (d == '=') return {TokModAssign, 2};
+        break;
+    case '^':
+        if (d == '=') return {TokXorAssign, 2};
+        break;
+    default: break;
     }
     return {static_cast<TokenKind>(static_cast<unsigned char>(c)), 0};
 }
 
 }  // namespace
 
-ScriptLexer::ScriptLexer(LineSource& source, ScriptDiagnostics& diagnostics)
+ScriptLexer::ScriptLexer(LineSource &source, ScriptDiagnostics &diagnostics)
     : source_(source), diagnostics_(diagnostics) {}
 
 void ScriptLexer::reset() {
@@ -86,7 +98,7 @@ void ScriptLexer::reset() {
 
 TokenKind ScriptLexer::next() {
     if (ring_.advance()) return ring_.current().kind;
-    Token& token = ring_.current();
+    Token &token = ring_.current();
     scan(token);
     return token.kind;
 }
@@ -121,7 +133,7 @@ bool ScriptLexer::skipBlanks() {
 
 void ScriptLexer::lexError(std::string_view message) { diagnostics_.error(current().line, message); }
 
-void ScriptLexer::scan(Token& token) {
+void ScriptLexer::scan(Token &token) {
     token.text.clear();
     token.stringValue.clear();
     token.intValue = 0;
@@ -148,8 +160,7 @@ void ScriptLexer::scan(Token& token) {
     if (c == kEndOfInputMarker || c == '\0') {
         token.kind = TokEnd;
         // The rest of the unit is dropped, so a later unit is read from its own first line.
-        while (!lineEndsUnit_ && fillLine()) {
-        }
+        while (!lineEndsUnit_ && fillLine()) {}
         pos_ = buffer_.size();
     } else if (isIdentifierStart(c)) {
         scanIdentifier(token);
@@ -164,7 +175,7 @@ void ScriptLexer::scan(Token& token) {
     }
 }
 
-void ScriptLexer::scanIdentifier(Token& token) {
+void ScriptLexer::scanIdentifier(Token &token) {
     const std::size_t end = identifierEnd(buffer_, pos_);
     token.text.assign(buffer_, pos_, end - pos_);
     pos_ = end;
@@ -172,7 +183,7 @@ void ScriptLexer::scanIdentifier(Token& token) {
     if (token.kind == TokIdentifier && classifier_ != nullptr) token.kind = classifier_->classifyIdentifier(token);
 }
 
-void ScriptLexer::scanNumber(Token& token) {
+void ScriptLexer::scanNumber(Token &token) {
     const NumberLiteral literal = scanNumberLiteral(buffer_, pos_);
     token.text.assign(buffer_, pos_, literal.length);
     pos_ += literal.length;
@@ -182,7 +193,7 @@ void ScriptLexer::scanNumber(Token& token) {
     if (literal.malformed) lexError("Declaration syntax error");
 }
 
-void ScriptLexer::scanCharacter(Token& token) {
+void ScriptLexer::scanCharacter(Token &token) {
     const std::size_t start = pos_++;
     token.kind = TokCharLiteral;
     int value = 0;
@@ -208,7 +219,7 @@ void ScriptLexer::scanCharacter(Token& token) {
     token.text.assign(buffer_, start, pos_ - start);
 }
 
-void ScriptLexer::scanString(Token& token) {
+void ScriptLexer::scanString(Token &token) {
     token.kind = TokStringLiteral;
     while (true) {
         const std::size_t start = pos_++;
@@ -249,7 +260,7 @@ bool ScriptLexer::nextStringFollows() {
     return buffer_[pos_] == '"';
 }
 
-void ScriptLexer::scanOperator(Token& token) {
+void ScriptLexer::scanOperator(Token &token) {
     const auto [kind, length] = multiCharOperator(std::string_view(buffer_).substr(pos_));
     const std::size_t n = length == 0 ? 1 : length;
     token.kind = kind;

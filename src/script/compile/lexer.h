@@ -16,15 +16,15 @@ namespace tessary {
 class IdentifierClassifier {
 public:
     virtual ~IdentifierClassifier() = default;
-    virtual TokenKind classifyIdentifier(Token& token) = 0;
+    virtual TokenKind classifyIdentifier(Token &token) = 0;
 };
 
 // Turns preprocessed lines into tokens. Without a classifier every identifier is TokIdentifier.
 class ScriptLexer {
 public:
-    ScriptLexer(LineSource& source, ScriptDiagnostics& diagnostics);
+    ScriptLexer(LineSource &source, ScriptDiagnostics &diagnostics);
 
-    void setIdentifierClassifier(IdentifierClassifier* classifier) { classifier_ = classifier; }
+    void setIdentifierClassifier(IdentifierClassifier *classifier) { classifier_ = classifier; }
 
     // Scans (or re-delivers a pushed-back) token, makes it current and returns its kind.
     TokenKind next();
@@ -32,8 +32,8 @@ public:
     // False when two tokens are already pushed back.
     bool pushBack() { return ring_.pushBack(); }
 
-    Token& current() { return ring_.current(); }
-    const Token& current() const { return ring_.current(); }
+    Token &current() { return ring_.current(); }
+    const Token &current() const { return ring_.current(); }
     TokenKind kind() const { return current().kind; }
     int line() const { return current().line; }
 
@@ -47,18 +47,18 @@ public:
 private:
     bool fillLine();
     bool skipBlanks();
-    void scan(Token& token);
-    void scanIdentifier(Token& token);
-    void scanNumber(Token& token);
-    void scanCharacter(Token& token);
-    void scanString(Token& token);
-    void scanOperator(Token& token);
+    void scan(Token &token);
+    void scanIdentifier(Token &token);
+    void scanNumber(Token &token);
+    void scanCharacter(Token &token);
+    void scanString(Token &token);
+    void scanOperator(Token &token);
     bool nextStringFollows();
     void lexError(std::string_view message);
 
-    LineSource& source_;
-    ScriptDiagnostics& diagnostics_;
-    IdentifierClassifier* classifier_ = nullptr;
+    LineSource &source_;
+    ScriptDiagnostics &diagnostics_;
+    IdentifierClassifier *classifier_ = nullptr;
     TokenRing ring_;
     std::string buffer_;
     std::size_t pos_ = 0;

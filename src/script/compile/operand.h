@@ -11,12 +11,12 @@
 namespace tessary {
 
 enum class OperandForm : uint8_t {
-    None,     // an error: a usable type but no code
-    Constant, // compile-time value, no code yet
-    Variable, // a named object in its cell, no code yet
-    Indirect, // code leaves the object's address in top
-    Value,    // code leaves the value in top
-    Function, // a function designator, no code yet
+    None,      // an error: a usable type but no code
+    Constant,  // compile-time value, no code yet
+    Variable,  // a named object in its cell, no code yet
+    Indirect,  // code leaves the object's address in top
+    Value,     // code leaves the value in top
+    Function,  // a function designator, no code yet
 };
 
 struct Operand {
@@ -37,4 +37,4 @@ struct Operand {
     TypeKind kind() const { return type ? type->kind : TypeKind::Int; }
 };
 
-} // namespace tessary
+}  // namespace tessary

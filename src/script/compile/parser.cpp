@@ -34,8 +34,7 @@ const std::string &ScriptParser::inputName() const { return context_.preprocesso
 TypeNode *ScriptParser::basic(TypeKind kind) { return context_.types.basic(kind); }
 
 bool ScriptParser::accept(int kind) {
-    if (next() == kind)
-        return true;
+    if (next() == kind) return true;
     pushBack();
     return false;
 }
@@ -52,21 +51,17 @@ bool ScriptParser::expect(int kind, const char *spelling) {
         return true;
     }
     error(std::string("Expected ") + spelling);
-    while (t != kind && t != ';' && t != TokEnd)
-        t = next();
+    while (t != kind && t != ';' && t != TokEnd) t = next();
     context_.diagnostics.endRecovery();
-    if (t == kind)
-        return true;
+    if (t == kind) return true;
     pushBack();
     return false;
 }
 
 void ScriptParser::skipTo(int kind) {
     TokenKind t = next();
-    while (t != kind && t != ';' && t != TokEnd)
-        t = next();
-    if (t != kind)
-        pushBack();
+    while (t != kind && t != ';' && t != TokEnd) t = next();
+    if (t != kind) pushBack();
     context_.diagnostics.endRecovery();
 }
 
@@ -82,8 +77,7 @@ void ScriptParser::parseUnit(CodeBlock &unitCode) {
     unitSymbolMark_ = context_.symbols.nextSequence();
     lastExpressionType_ = nullptr;
     CodeBlock body;
-    while (peek() != TokEnd)
-        topLevelItem(body);
+    while (peek() != TokEnd) topLevelItem(body);
     next();
     // Top-level statements that use locals run inside one frame of their own.
     CodeBlock::setCurrentLine(0);
@@ -126,10 +120,8 @@ bool ScriptParser::startsDeclaration(TokenKind kind) {
     case TokKwStruct:
     case TokKwUnion:
     case TokKwEnum:
-    case TokTypedefName:
-        return true;
-    default:
-        return false;
+    case TokTypedefName: return true;
+    default: return false;
     }
 }
 
@@ -159,4 +151,4 @@ void ScriptParser::command() {
     context_.runCommand(rest, commandLine);
 }
 
-} // namespace tessary
+}  // namespace tessary

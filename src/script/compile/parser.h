@@ -17,7 +17,6 @@
 
 namespace tessary {
 
-
 // Specifiers of one declaration.
 struct DeclSpec {
     StorageClass storage = StorageClass::None;
@@ -31,7 +30,7 @@ struct DeclSpec {
 // One pointer level as written: qualifiers and safety.
 struct PointerLevel {
     bool isConst = false;
-    int safety = 0; // 0 default, 1 safe, 2 unsafe
+    int safety = 0;  // 0 default, 1 safe, 2 unsafe
 };
 
 // A declarator before the base type is known: pointers, name or nested declarator, suffixes.
@@ -217,7 +216,7 @@ private:
     CompileContext context_;
     CodeEmitter emit_;
     int level_ = 1;
-    Symbol *function_ = nullptr; // function being defined
+    Symbol *function_ = nullptr;  // function being defined
     TypeNode *returnType_ = nullptr;
     Frame frame_;
     int loopDepth_ = 0;
@@ -234,4 +233,4 @@ private:
     const TypeNode *lastExpressionType_ = nullptr;
 };
 
-} // namespace tessary
+}  // namespace tessary

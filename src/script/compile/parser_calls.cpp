@@ -14,8 +14,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
         } while (accept(','));
         expect(')', " )");
     }
-    if (callee.form == OperandForm::None)
-        return makeError();
+    if (callee.form == OperandForm::None) return makeError();
 
     // The callee: a function, or a pointer to one.
     TypeNode *fnType = callee.type;
@@ -28,8 +27,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
     }
     const FunctionInfo &fi = *fnType->function;
     ScriptFunction *target = nullptr;
-    if (callee.form == OperandForm::Function && callee.symbol)
-        target = context_.vm.function(callee.symbol->functionId);
+    if (callee.form == OperandForm::Function && callee.symbol) target = context_.vm.function(callee.symbol->functionId);
     bool isBuiltin = target && target->builtin;
     if (isBuiltin && !target->native) {
         errorAt(callLine, "No link to builtin function");
@@ -50,8 +48,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
         return makeError();
     }
     for (auto &a : args)
-        if (a.form == OperandForm::None)
-            return makeError();
+        if (a.form == OperandForm::None) return makeError();
 
     TypeNode *returnType = fnType->next ? fnType->next : basic(TypeKind::Int);
     bool returnsStruct = returnType->kind == TypeKind::Struct || returnType->kind == TypeKind::Union;
@@ -99,8 +96,7 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
             c.emit(OP_PUSHARG);
             continue;
         }
-        if (paramType && !convert(arg, paramType, false))
-            return makeError();
+        if (paramType && !convert(arg, paramType, false)) return makeError();
         emit_.load(arg);
         c.append(std::move(arg.code));
         c.emit(paramType && paramType->kind == TypeKind::Float ? OP_PUSHARGF : OP_PUSHARG);
@@ -120,4 +116,4 @@ Operand ScriptParser::callExpression(Operand callee, const std::string &calleeNa
     return result;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -17,26 +17,20 @@ namespace {
 
 StorageClass storageOf(TokenKind t) {
     switch (int(t)) {
-    case TokKwAuto:
-        return StorageClass::Auto;
-    case TokKwRegister:
-        return StorageClass::Register;
-    case TokKwStatic:
-        return StorageClass::Static;
-    case TokKwExtern:
-        return StorageClass::Extern;
-    default:
-        return StorageClass::Typedef;
+    case TokKwAuto: return StorageClass::Auto;
+    case TokKwRegister: return StorageClass::Register;
+    case TokKwStatic: return StorageClass::Static;
+    case TokKwExtern: return StorageClass::Extern;
+    default: return StorageClass::Typedef;
     }
 }
 
 uint32_t roundUp(uint32_t v, uint32_t alignment) {
-    if (alignment <= 1)
-        return v;
+    if (alignment <= 1) return v;
     return (v + alignment - 1) / alignment * alignment;
 }
 
-} // namespace
+}  // namespace
 
 void ScriptParser::declaration(CodeBlock &out) {
     DeclSpec declSpec = specifiers(true);
@@ -76,8 +70,7 @@ void ScriptParser::declaration(CodeBlock &out) {
         }
         initDeclarator(declSpec, d, out);
         TokenKind t = next();
-        if (t == ',')
-            continue;
+        if (t == ',') continue;
         if (t == ';') {
             context_.diagnostics.endRecovery();
             return;
@@ -96,8 +89,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
     TypeNode *named = nullptr;
     int shorts = 0, longs = 0, sign = 0;
     auto invalid = [&](const char *message) {
-        if (declSpec.ok)
-            error(message);
+        if (declSpec.ok) error(message);
         declSpec.ok = false;
     };
     for (bool more = true; more;) {
@@ -119,8 +111,7 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
         case TokKwInt:
         case TokKwFloat:
         case TokKwDouble:
-            if (basicType != None || named)
-                invalid(kRepeatedSpecifier);
+            if (basicType != None || named) invalid(kRepeatedSpecifier);
             basicType = t == TokKwVoid    ? Void
                         : t == TokKwChar  ? Char
                         : t == TokKwInt   ? Int
@@ -128,34 +119,26 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
                                           : Double;
             break;
         case TokKwShort:
-            if (shorts || longs)
-                invalid(kRepeatedSpecifier);
+            if (shorts || longs) invalid(kRepeatedSpecifier);
             shorts = 1;
             break;
         case TokKwLong:
-            if (shorts || longs >= 2)
-                invalid(kRepeatedSpecifier);
+            if (shorts || longs >= 2) invalid(kRepeatedSpecifier);
             ++longs;
             break;
         case TokKwSigned:
         case TokKwUnsigned:
-            if (sign)
-                invalid(kRepeatedSpecifier);
+            if (sign) invalid(kRepeatedSpecifier);
             sign = t == TokKwSigned ? 1 : 2;
             break;
-        case TokKwConst:
-            declSpec.isConst = true;
-            break;
-        case TokKwVolatile:
-            break;
+        case TokKwConst: declSpec.isConst = true; break;
+        case TokKwVolatile: break;
         case TokKwStruct:
         case TokKwUnion:
         case TokKwEnum: {
-            if (basicType != None || named)
-                invalid(kRepeatedSpecifier);
+            if (basicType != None || named) invalid(kRepeatedSpecifier);
             TypeNode *nt = t == TokKwEnum ? enumSpecifier() : structOrUnion(t == TokKwUnion);
-            if (!named)
-                named = nt;
+            if (!named) named = nt;
             break;
         }
         case TokTypedefName: {
@@ -178,45 +161,38 @@ DeclSpec ScriptParser::specifiers(bool allowStorage) {
     TypeNode *type = nullptr;
     auto impossible = [&]() { invalid(kImpossibleTypeCombination); };
     if (named) {
-        if (shorts || longs || sign)
-            impossible();
+        if (shorts || longs || sign) impossible();
         type = named;
     } else {
         switch (basicType) {
         case None:
         case Int:
-            kind = shorts ? (sign == 2 ? TypeKind::UShort : TypeKind::Short)
+            kind = shorts  ? (sign == 2 ? TypeKind::UShort : TypeKind::Short)
                    : longs ? (sign == 2 ? TypeKind::ULong : TypeKind::Long)
                            : (sign == 2 ? TypeKind::UInt : TypeKind::Int);
             break;
         case Char:
-            if (shorts || longs)
-                impossible();
+            if (shorts || longs) impossible();
             kind = sign == 2 ? TypeKind::UChar : TypeKind::Char;
             break;
         case Float:
-            if (shorts || longs || sign)
-                impossible();
+            if (shorts || longs || sign) impossible();
             kind = TypeKind::Float;
             break;
         case Double:
-            if (shorts || longs > 1 || sign)
-                impossible();
+            if (shorts || longs > 1 || sign) impossible();
             kind = TypeKind::Double;
             break;
         case Void:
-            if (shorts || longs || sign)
-                impossible();
+            if (shorts || longs || sign) impossible();
             kind = TypeKind::Void;
             break;
         }
         type = basic(kind);
         declSpec.hasType = basicType != None || shorts || longs || sign;
     }
-    if (named)
-        declSpec.hasType = true;
-    if (declSpec.isConst)
-        type = context_.types.withFlags(type, kTypeReadOnly);
+    if (named) declSpec.hasType = true;
+    if (declSpec.isConst) type = context_.types.withFlags(type, kTypeReadOnly);
     declSpec.type = type;
     return declSpec;
 }
@@ -262,8 +238,7 @@ TypeNode *ScriptParser::structOrUnion(bool isUnion) {
         return basic(TypeKind::Int);
     }
     Symbol *s = context_.symbols.lookup(kTagNamespace, tag, inputName());
-    if (s && s->type)
-        return s->type;
+    if (s && s->type) return s->type;
     TypeNode *type = context_.types.make(kind);
     type->structInfo = context_.types.makeStruct(isUnion, tag);
     newSymbol(kTagNamespace, tag, level_, type, line());
@@ -274,8 +249,7 @@ void ScriptParser::structBody(StructInfo *info) {
     auto skipMember = [&]() {
         for (;;) {
             TokenKind t = next();
-            if (t == ';')
-                break;
+            if (t == ';') break;
             if (t == '}' || t == TokEnd) {
                 pushBack();
                 break;
@@ -303,8 +277,7 @@ void ScriptParser::structBody(StructInfo *info) {
             skipMember();
             continue;
         }
-        if (accept(';'))
-            continue;
+        if (accept(';')) continue;
         for (;;) {
             Declarator md;
             if (!declarator(md, false)) {
@@ -336,8 +309,7 @@ void ScriptParser::structBody(StructInfo *info) {
                 info->alignment = std::max(info->alignment, alignment);
             }
             TokenKind sep = next();
-            if (sep == ',')
-                continue;
+            if (sep == ',') continue;
             if (sep == ';') {
                 context_.diagnostics.endRecovery();
                 break;
@@ -369,8 +341,7 @@ TypeNode *ScriptParser::enumSpecifier() {
             return basic(TypeKind::Enum);
         }
         Symbol *s = context_.symbols.lookup(kTagNamespace, tag, inputName());
-        if (s && s->type)
-            return s->type;
+        if (s && s->type) return s->type;
         TypeNode *type = context_.types.make(TypeKind::Enum);
         newSymbol(kTagNamespace, tag, level_, type, line());
         return type;
@@ -383,8 +354,7 @@ TypeNode *ScriptParser::enumSpecifier() {
         for (;;) {
             TokenKind k = next();
             if (k == '}' || k == ';' || k == TokEnd) {
-                if (k != '}')
-                    pushBack();
+                if (k != '}') pushBack();
                 break;
             }
         }
@@ -392,8 +362,7 @@ TypeNode *ScriptParser::enumSpecifier() {
     int32_t value = 0;
     for (;;) {
         t = next();
-        if (t == '}')
-            break;
+        if (t == '}') break;
         if (t != TokIdentifier) {
             error("Expected identifier in enumeration");
             pushBack();
@@ -419,10 +388,8 @@ TypeNode *ScriptParser::enumSpecifier() {
         s->enumValue = value;
         value = int32_t(uint32_t(value) + 1);
         t = next();
-        if (t == ',')
-            continue;
-        if (t == '}')
-            break;
+        if (t == ',') continue;
+        if (t == '}') break;
         error("Enumeration declaration error");
         pushBack();
         skipList();
@@ -464,8 +431,7 @@ bool ScriptParser::directDeclarator(Declarator &d, bool abstractAllowed) {
         bool nested = !abstractAllowed || inside == '*' || inside == '(' || inside == '[';
         if (nested) {
             d.inner = std::make_unique<Declarator>();
-            if (!declarator(*d.inner, abstractAllowed))
-                return false;
+            if (!declarator(*d.inner, abstractAllowed)) return false;
             if (next() != ')') {
                 error("Direct declarator error");
                 pushBack();
@@ -506,8 +472,7 @@ bool ScriptParser::directDeclarator(Declarator &d, bool abstractAllowed) {
             d.suffixes.push_back(s);
         } else if (t == '(') {
             Declarator::Suffix s;
-            if (!parameterList(s))
-                return false;
+            if (!parameterList(s)) return false;
             d.suffixes.push_back(s);
         } else {
             pushBack();
@@ -519,8 +484,7 @@ bool ScriptParser::directDeclarator(Declarator &d, bool abstractAllowed) {
 bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
     FunctionInfo *fi = context_.types.makeFunction();
     suffix.function = fi;
-    if (accept(')'))
-        return true;
+    if (accept(')')) return true;
     if (peek() == TokKwVoid) {
         next();
         if (accept(')')) {
@@ -555,19 +519,16 @@ bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
             return false;
         }
         DeclSpec ps = specifiers(true);
-        if (!ps.ok)
-            return false;
+        if (!ps.ok) return false;
         Declarator pd;
-        if (!declarator(pd, true))
-            return false;
+        if (!declarator(pd, true)) return false;
         std::string name = pd.symbolName();
         if (ps.storage != StorageClass::None && ps.storage != StorageClass::Register) {
             error("Illegal storage class for parameter " + name);
             return false;
         }
         TypeNode *type = buildType(pd, ps.type);
-        if (!type)
-            return false;
+        if (!type) return false;
         if (type->kind == TypeKind::Array)
             type = context_.types.pointerTo(type->next, !context_.preprocessor.pointersSafeByDefault());
         else if (isFunctionKind(type->kind))
@@ -581,8 +542,7 @@ bool ScriptParser::parameterList(Declarator::Suffix &suffix) {
         fi->paramLines.push_back(pd.symbolLine());
         fi->paramRegister.push_back(ps.storage == StorageClass::Register);
         t = next();
-        if (t == ')')
-            return true;
+        if (t == ')') return true;
         if (t != ',') {
             error("Parameter declaration error");
             pushBack();
@@ -611,8 +571,7 @@ TypeNode *ScriptParser::buildType(const Declarator &d, TypeNode *base) {
             t = fn;
         }
     }
-    if (d.inner)
-        t = buildType(*d.inner, t);
+    if (d.inner) t = buildType(*d.inner, t);
     return t;
 }
 
@@ -646,8 +605,7 @@ uint32_t ScriptParser::takeAggregateSpace(uint32_t size) {
 }
 
 void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
-    if (s->hasStorage)
-        return;
+    if (s->hasStorage) return;
     uint32_t size = typeSize(s->type);
     bool aggregate = s->type && isAggregateKind(s->type->kind);
     if (isGlobalSymbol(s)) {
@@ -659,13 +617,11 @@ void ScriptParser::allocateStorage(Symbol *s, CodeBlock *out) {
         s->storage = cell;
         s->hasStorage = true;
         bool ownedByCode = level_ > 1;
-        if (ownedByCode)
-            frame_.ownedCells.push_back(cell);
+        if (ownedByCode) frame_.ownedCells.push_back(cell);
         if (aggregate && !s->atAddress) {
             uint8_t tag = ownedByCode ? MemoryItemTable::kCodeOwned : MemoryItemTable::kGlobalStorage;
             uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), tag, "global", s->line);
-            if (ownedByCode)
-                frame_.ownedItems.push_back(block);
+            if (ownedByCode) frame_.ownedItems.push_back(block);
             context_.globals[cell] = pointerValue(block, block, block + size);
         }
         return;
@@ -695,13 +651,13 @@ Symbol *ScriptParser::makeTemporary(TypeNode *type, CodeBlock &out) {
     s->storage = cell;
     s->hasStorage = true;
     uint32_t size = typeSize(type);
-    uint32_t block = context_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
+    uint32_t block =
+        context_.items.allocate(std::max<uint32_t>(size, 1), MemoryItemTable::kUnitTemporary, "temporary", s->line);
     context_.globals[cell] = pointerValue(block, block, block + size);
     return s;
 }
 
-Symbol *ScriptParser::newSymbol(uint8_t nameSpace, const std::string &name, int32_t level, TypeNode *type,
-                                int atLine) {
+Symbol *ScriptParser::newSymbol(uint8_t nameSpace, const std::string &name, int32_t level, TypeNode *type, int atLine) {
     Symbol *s = context_.symbols.create(nameSpace, name, level);
     s->type = type;
     s->inputName = inputName();
@@ -771,8 +727,7 @@ void ScriptParser::initDeclarator(DeclSpec &declSpec, Declarator &d, CodeBlock &
         return;
     }
     Symbol *s = declareVariable(declSpec, name, type, declLine);
-    if (!s)
-        return;
+    if (!s) return;
     if (t == '@') {
         next();
         atAddress(s);
@@ -803,8 +758,7 @@ void ScriptParser::atAddress(Symbol *s) {
         allocateStorage(s, nullptr);
     }
     s->atAddress = true;
-    if (!s->hasStorage)
-        return;
+    if (!s->hasStorage) return;
     uint32_t address = uint32_t(v);
     if (isAggregateKind(s->type->kind))
         context_.globals[s->storage] = pointerValue(address, address, address + typeSize(s->type));
@@ -812,4 +766,4 @@ void ScriptParser::atAddress(Symbol *s) {
         context_.globals[s->storage] = pointerValue(address, 0, 0xFFFFFFFFu);
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -22,14 +22,12 @@ bool isAssignmentOperator(int t) {
     case TokShrAssign:
     case TokAndAssign:
     case TokOrAssign:
-    case TokXorAssign:
-        return true;
-    default:
-        return false;
+    case TokXorAssign: return true;
+    default: return false;
     }
 }
 
-} // namespace
+}  // namespace
 
 Operand ScriptParser::expression() {
     Operand left = assignment();
@@ -68,14 +66,12 @@ Operand ScriptParser::assignment() {
 
 Operand ScriptParser::conditional() {
     Operand cond = logicalOr();
-    if (!accept('?'))
-        return cond;
+    if (!accept('?')) return cond;
     int condLine = line();
     Operand whenTrue = expression();
     expect(':', " :");
     Operand whenFalse = conditional();
-    if (cond.form == OperandForm::None)
-        return makeError();
+    if (cond.form == OperandForm::None) return makeError();
     checkCondition(cond, condLine);
     return conditionalOp(std::move(cond), std::move(whenTrue), std::move(whenFalse));
 }
@@ -199,8 +195,7 @@ Operand ScriptParser::castExpression() {
             TypeNode *type = typeName(ok);
             expect(')', " )");
             Operand operand = castExpression();
-            if (!ok || operand.form == OperandForm::None)
-                return makeError();
+            if (!ok || operand.form == OperandForm::None) return makeError();
             return castTo(type, std::move(operand));
         }
     }
@@ -219,17 +214,11 @@ Operand ScriptParser::unary() {
     case '-':
     case '+':
     case '!':
-    case '~':
-        return unaryOp(t, castExpression());
-    case '*':
-        return dereference(castExpression());
-    case '&':
-        return addressOf(castExpression());
-    case TokKwSizeof:
-        return sizeofExpression();
-    default:
-        pushBack();
-        return postfix();
+    case '~': return unaryOp(t, castExpression());
+    case '*': return dereference(castExpression());
+    case '&': return addressOf(castExpression());
+    case TokKwSizeof: return sizeofExpression();
+    default: pushBack(); return postfix();
     }
 }
 
@@ -254,8 +243,7 @@ Operand ScriptParser::sizeofExpression() {
         // The operand is checked but its code is thrown away: sizeof never evaluates.
         Operand operand = unary();
         size = typeSize(operand.type);
-        if (operand.form == OperandForm::Function)
-            size = 0;
+        if (operand.form == OperandForm::Function) size = 0;
     }
     inSizeof_ = wasInSizeof;
     if (size == 0) {
@@ -269,8 +257,7 @@ Operand ScriptParser::postfix() {
     Operand base;
     std::string name;
     TokenKind first = next();
-    if (first == TokIdentifier)
-        name = tok().text;
+    if (first == TokIdentifier) name = tok().text;
     pushBack();
     base = primary();
     for (;;) {
@@ -282,20 +269,12 @@ Operand ScriptParser::postfix() {
             base = indexExpression(std::move(base), std::move(index));
             break;
         }
-        case '(':
-            base = callExpression(std::move(base), name);
-            break;
+        case '(': base = callExpression(std::move(base), name); break;
         case '.':
-        case TokArrow:
-            base = memberAccess(std::move(base), t == TokArrow);
-            break;
+        case TokArrow: base = memberAccess(std::move(base), t == TokArrow); break;
         case TokIncrement:
-        case TokDecrement:
-            base = incDec(std::move(base), t == TokIncrement, false);
-            break;
-        default:
-            pushBack();
-            return base;
+        case TokDecrement: base = incDec(std::move(base), t == TokIncrement, false); break;
+        default: pushBack(); return base;
         }
         name.clear();
     }
@@ -305,40 +284,29 @@ Operand ScriptParser::primary() {
     TokenKind t = next();
     switch (int(t)) {
     case TokIdentifier:
-    case TokTypedefName:
-        return identifier(tok().text);
-    case TokIntLiteral:
-        return makeIntConstant(int32_t(tok().intValue), TypeKind::Int);
-    case TokUnsignedIntLiteral:
-        return makeIntConstant(int32_t(tok().intValue), TypeKind::UInt);
-    case TokLongLiteral:
-        return makeIntConstant(int32_t(tok().intValue), TypeKind::Long);
-    case TokUnsignedLongLiteral:
-        return makeIntConstant(int32_t(tok().intValue), TypeKind::ULong);
-    case TokCharLiteral:
-        return makeIntConstant(int32_t(int8_t(uint8_t(tok().intValue))), TypeKind::Char);
+    case TokTypedefName: return identifier(tok().text);
+    case TokIntLiteral: return makeIntConstant(int32_t(tok().intValue), TypeKind::Int);
+    case TokUnsignedIntLiteral: return makeIntConstant(int32_t(tok().intValue), TypeKind::UInt);
+    case TokLongLiteral: return makeIntConstant(int32_t(tok().intValue), TypeKind::Long);
+    case TokUnsignedLongLiteral: return makeIntConstant(int32_t(tok().intValue), TypeKind::ULong);
+    case TokCharLiteral: return makeIntConstant(int32_t(int8_t(uint8_t(tok().intValue))), TypeKind::Char);
     case TokFloatLiteral: {
         double d = tok().floatValue;
         d = std::isfinite(d) && std::fabs(d) <= double(FLT_MAX) ? double(float(d)) : d;
         return makeConstant(basic(TypeKind::Float), doubleValue(d));
     }
-    case TokDoubleLiteral:
-        return makeConstant(basic(TypeKind::Double), doubleValue(tok().floatValue));
-    case TokStringLiteral:
-        return stringLiteral();
+    case TokDoubleLiteral: return makeConstant(basic(TypeKind::Double), doubleValue(tok().floatValue));
+    case TokStringLiteral: return stringLiteral();
     case '(': {
         Operand inner = expression();
         expect(')', " )");
         return inner;
     }
-    case TokKwSetjmp:
-        return setjmpExpression();
-    case TokKwLongjmp:
-        return longjmpExpression();
+    case TokKwSetjmp: return setjmpExpression();
+    case TokKwLongjmp: return longjmpExpression();
     default:
         error("Syntax error");
-        if (t == ';' || t == '}' || t == ')' || t == ']' || t == ',' || t == TokEnd || t == ':')
-            pushBack();
+        if (t == ';' || t == '}' || t == ')' || t == ']' || t == ',' || t == TokEnd || t == ':') pushBack();
         return makeError();
     }
 }
@@ -365,8 +333,7 @@ Operand ScriptParser::identifier(const std::string &name) {
         error("Illegal use of typedef " + name);
         return makeError();
     }
-    if (s->enumConstant)
-        return makeIntConstant(s->enumValue, TypeKind::Int);
+    if (s->enumConstant) return makeIntConstant(s->enumValue, TypeKind::Int);
     if (s->functionId >= 0) {
         Operand op;
         op.form = OperandForm::Function;
@@ -380,8 +347,7 @@ Operand ScriptParser::identifier(const std::string &name) {
 }
 
 Operand ScriptParser::indexExpression(Operand base, Operand index) {
-    if (base.form == OperandForm::None || index.form == OperandForm::None)
-        return makeError();
+    if (base.form == OperandForm::None || index.form == OperandForm::None) return makeError();
     bool basePointer = base.type && (base.type->kind == TypeKind::Pointer || base.type->kind == TypeKind::Array);
     bool indexPointer = index.type && (index.type->kind == TypeKind::Pointer || index.type->kind == TypeKind::Array);
     if (!basePointer && indexPointer)
@@ -406,8 +372,7 @@ Operand ScriptParser::memberAccess(Operand base, bool arrow) {
         return makeError();
     }
     std::string member = tok().text;
-    if (base.form == OperandForm::None)
-        return makeError();
+    if (base.form == OperandForm::None) return makeError();
     TypeNode *st = base.type;
     if (arrow) {
         if (!st || st->kind != TypeKind::Pointer) {
@@ -428,8 +393,7 @@ Operand ScriptParser::memberAccess(Operand base, bool arrow) {
     }
     uint32_t offset = st->structInfo->offsets[size_t(index)];
     TypeNode *mt = st->structInfo->types[size_t(index)];
-    if (isReadOnly(st) && !isReadOnly(mt))
-        mt = context_.types.withFlags(mt, kTypeReadOnly);
+    if (isReadOnly(st) && !isReadOnly(mt)) mt = context_.types.withFlags(mt, kTypeReadOnly);
     std::optional<Value> known = base.knownAddress;
     if (base.form == OperandForm::Value) {
         // A structure value is its address (a function result, an assignment).
@@ -437,10 +401,8 @@ Operand ScriptParser::memberAccess(Operand base, bool arrow) {
     }
     emit_.address(base);
     Operand result = std::move(base);
-    if (offset != 0)
-        result.code.emit(OP_ADDK_P).k.u = offset;
-    if (known)
-        known->p.address += offset;
+    if (offset != 0) result.code.emit(OP_ADDK_P).k.u = offset;
+    if (known) known->p.address += offset;
     result.form = OperandForm::Indirect;
     result.type = mt;
     result.symbol = nullptr;
@@ -452,8 +414,7 @@ Operand ScriptParser::setjmpExpression() {
     expect('(', " ( ");
     Operand env = assignment();
     expect(')', " )");
-    if (env.form == OperandForm::None)
-        return makeError();
+    if (env.form == OperandForm::None) return makeError();
     if (!env.type || (env.type->kind != TypeKind::Pointer && env.type->kind != TypeKind::Array)) {
         error("Must have pointer");
         return makeError();
@@ -472,8 +433,7 @@ Operand ScriptParser::longjmpExpression() {
     expect(',', " , ");
     Operand value = assignment();
     expect(')', " )");
-    if (env.form == OperandForm::None || value.form == OperandForm::None)
-        return makeError();
+    if (env.form == OperandForm::None || value.form == OperandForm::None) return makeError();
     if (!env.type || (env.type->kind != TypeKind::Pointer && env.type->kind != TypeKind::Array)) {
         error("Must have pointer");
         return makeError();
@@ -493,17 +453,14 @@ Operand ScriptParser::longjmpExpression() {
 
 bool ScriptParser::constantExpression(int32_t &value, TypeNode **type, bool *isConstant) {
     Operand op = conditional();
-    if (type)
-        *type = op.type;
+    if (type) *type = op.type;
     bool constant = op.isConstant();
-    if (isConstant)
-        *isConstant = constant;
+    if (isConstant) *isConstant = constant;
     if (op.form == OperandForm::Function) {
         error("Function names cannot be constants");
         return false;
     }
-    if (!constant)
-        return false;
+    if (!constant) return false;
     if (isFloatingKind(op.kind()))
         value = int32_t(op.constant.d);
     else
@@ -511,4 +468,4 @@ bool ScriptParser::constantExpression(int32_t &value, TypeNode **type, bool *isC
     return true;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -15,23 +15,20 @@ Symbol *ScriptParser::declareFunction(const std::string &name, TypeNode *type, i
         ScriptFunction *f = context_.vm.function(existing->functionId);
         TypeNode *oldType = existing->type;
         Symbol *sym = existing;
-        if (existing->sequence < unitSymbolMark_)
-            context_.undoLog.push_back([sym, oldType]() { sym->type = oldType; });
+        if (existing->sequence < unitSymbolMark_) context_.undoLog.push_back([sym, oldType]() { sym->type = oldType; });
         if (f && f->builtin) {
             if (defining) {
                 errorAt(declLine, "Illegal redefinition of builtin function " + name);
                 return nullptr;
             }
-            if (oldType && oldType->function)
-                warningAt(declLine, "2nd prototype for builtin -> " + name);
+            if (oldType && oldType->function) warningAt(declLine, "2nd prototype for builtin -> " + name);
             TypeNode *t = context_.types.copy(type);
             t->kind = TypeKind::BuiltinFunction;
             existing->type = t;
             return existing;
         }
         bool hadBody = oldType && oldType->kind == TypeKind::DefinedFunction;
-        if (defining && hadBody)
-            warningAt(declLine, "Function Re-definition of " + name);
+        if (defining && hadBody) warningAt(declLine, "Function Re-definition of " + name);
         TypeNode *t = context_.types.copy(type);
         t->kind = (defining || hadBody) ? TypeKind::DefinedFunction : TypeKind::DeclaredFunction;
         existing->type = t;
@@ -61,7 +58,7 @@ void ScriptParser::functionDefinition(Declarator &d, TypeNode *type) {
     std::string name = d.symbolName();
     int defLine = d.symbolLine();
     Symbol *fn = declareFunction(name, type, defLine, true);
-    next(); // '{'
+    next();  // '{'
     if (!fn) {
         int depth = 1;
         while (depth > 0) {
@@ -100,8 +97,7 @@ void ScriptParser::functionDefinition(Declarator &d, TypeNode *type) {
             p->storage = index;
             p->hasStorage = true;
             p->isParameter = true;
-            if (i < fi->paramRegister.size() && fi->paramRegister[i])
-                p->storageClass = StorageClass::Register;
+            if (i < fi->paramRegister.size() && fi->paramRegister[i]) p->storageClass = StorageClass::Register;
         }
     }
     CodeBlock body;
@@ -120,11 +116,9 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, 
     std::vector<char> reached(size_t(n) + 1, 0);
     std::vector<int32_t> work;
     auto reach = [&](int32_t target) {
-        if (target < 0 || target > n || reached[size_t(target)])
-            return;
+        if (target < 0 || target > n || reached[size_t(target)]) return;
         reached[size_t(target)] = 1;
-        if (target < n)
-            work.push_back(target);
+        if (target < n) work.push_back(target);
     };
     reach(0);
     while (!work.empty()) {
@@ -132,9 +126,7 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, 
         work.pop_back();
         const Instruction &ins = body[i];
         switch (ins.op) {
-        case OP_JUMP:
-            reach(i + ins.a);
-            break;
+        case OP_JUMP: reach(i + ins.a); break;
         case OP_JZ:
         case OP_JNZ:
         case OP_JZD:
@@ -146,15 +138,12 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, 
             const SwitchTable *table;
             std::memcpy(&table, ins.k.bytes, sizeof(table));
             reach(i + table->defaultOffset);
-            for (const auto &c : table->cases)
-                reach(i + c.second);
+            for (const auto &c : table->cases) reach(i + c.second);
             break;
         }
         case OP_RETURN:
-        case OP_HALT:
-            break;
-        default:
-            reach(i + 1);
+        case OP_HALT: break;
+        default: reach(i + 1);
         }
     }
     endReachable = reached[size_t(n)] != 0;
@@ -165,10 +154,8 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, 
         }
         int reportLine = 0;
         for (; i < n && !reached[size_t(i)]; ++i)
-            if (!reportLine && body[i].line)
-                reportLine = body[i].line;
-        if (reportLine && warn)
-            warningAt(reportLine, "Unreachable code at line " + std::to_string(reportLine));
+            if (!reportLine && body[i].line) reportLine = body[i].line;
+        if (reportLine && warn) warningAt(reportLine, "Unreachable code at line " + std::to_string(reportLine));
     }
 }
 
@@ -193,8 +180,7 @@ void ScriptParser::finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnT
     // After an error the body is incomplete: warnings about its shape would only add noise.
     bool sound = !context_.diagnostics.unitFailed();
     bool empty = body.empty();
-    if (empty && sound)
-        warningAt(endLine, "Empty function definition");
+    if (empty && sound) warningAt(endLine, "Empty function definition");
     bool endReachable = true;
     reportUnreachable(body, endReachable, sound);
     if (endReachable) {
@@ -217,4 +203,4 @@ void ScriptParser::finishFunction(Symbol *fn, CodeBlock &body, TypeNode *returnT
     pending_.push_back({fn->functionId, std::move(code), inputName()});
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -11,8 +11,7 @@ namespace tessary {
 namespace {
 
 void ensureSize(std::vector<unsigned char> &image, size_t size) {
-    if (image.size() < size)
-        image.resize(size, 0);
+    if (image.size() < size) image.resize(size, 0);
 }
 
 void writeScalar(std::vector<unsigned char> &image, uint32_t offset, const TypeNode *type, const Value &v) {
@@ -21,9 +20,7 @@ void writeScalar(std::vector<unsigned char> &image, uint32_t offset, const TypeN
     unsigned char *p = image.data() + offset;
     switch (type->kind) {
     case TypeKind::Char:
-    case TypeKind::UChar:
-        *p = uint8_t(v.u);
-        break;
+    case TypeKind::UChar: *p = uint8_t(v.u); break;
     case TypeKind::Short:
     case TypeKind::UShort: {
         uint16_t h = uint16_t(v.u);
@@ -35,9 +32,7 @@ void writeScalar(std::vector<unsigned char> &image, uint32_t offset, const TypeN
         std::memcpy(p, &f, 4);
         break;
     }
-    case TypeKind::Double:
-        std::memcpy(p, &v.d, 8);
-        break;
+    case TypeKind::Double: std::memcpy(p, &v.d, 8); break;
     case TypeKind::Pointer:
         if (type->flags & kTypeUnsafe)
             std::memcpy(p, &v.p.address, 4);
@@ -49,19 +44,16 @@ void writeScalar(std::vector<unsigned char> &image, uint32_t offset, const TypeN
             std::memcpy(p + 8, &v.p.upper, 4);
         }
         break;
-    default:
-        std::memcpy(p, &v.u, 4);
-        break;
+    default: std::memcpy(p, &v.u, 4); break;
     }
 }
 
-} // namespace
+}  // namespace
 
 // Walks one initialiser for an object of `type` at `offset`. Constant parts go into the image; in local
 // mode the other scalar parts are kept as stores. Returns the element count of an array.
 uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool topLevel, bool staticMode,
-                                       std::vector<unsigned char> &image, std::vector<PendingStore> &stores,
-                                       bool &ok) {
+                                       std::vector<unsigned char> &image, std::vector<PendingStore> &stores, bool &ok) {
     auto skipBraces = [&]() {
         int depth = 1;
         while (depth > 0) {
@@ -83,8 +75,7 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
             std::string bytes = tok().stringValue;
             uint32_t needed = uint32_t(bytes.size()) + 1;
             uint32_t count = type->count ? type->count : needed;
-            if (needed > count)
-                warning("Array of chars is too long");
+            if (needed > count) warning("Array of chars is too long");
             ensureSize(image, size_t(offset) + count);
             std::memcpy(image.data() + offset, bytes.data(), std::min<size_t>(bytes.size(), count));
             if (braced) {
@@ -114,12 +105,10 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
                     break;
                 }
                 if (accept(',')) {
-                    if (accept('}'))
-                        break;
+                    if (accept('}')) break;
                     continue;
                 }
-                if (!expect('}', " }"))
-                    ok = false;
+                if (!expect('}', " }")) ok = false;
                 break;
             }
         }
@@ -167,12 +156,10 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
                     break;
                 }
                 if (accept(',')) {
-                    if (accept('}'))
-                        break;
+                    if (accept('}')) break;
                     continue;
                 }
-                if (!expect('}', " }"))
-                    ok = false;
+                if (!expect('}', " }")) ok = false;
                 break;
             }
         }
@@ -194,8 +181,7 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
         ok = false;
         return 0;
     }
-    if (value.isLvalue())
-        emit_.load(value);
+    if (value.isLvalue()) emit_.load(value);
     std::optional<Value> known = value.knownAddress;
     if (value.isConstant()) {
         if (!convert(value, type, false) || !value.isConstant()) {
@@ -214,14 +200,12 @@ uint32_t ScriptParser::walkInitialiser(TypeNode *type, uint32_t offset, bool top
         }
         if (known && (pointerTarget || isIntegerKind(type->kind))) {
             Value v = *known;
-            if (!pointerTarget)
-                v = intValue(int32_t(known->p.address));
+            if (!pointerTarget) v = intValue(int32_t(known->p.address));
             writeScalar(image, offset, type, v);
             return 0;
         }
-        error(pointerTarget || pointerSource
-                  ? "Illegal initialization: illegal address operation"
-                  : "Expected constant expression as an initialiser");
+        error(pointerTarget || pointerSource ? "Illegal initialization: illegal address operation"
+                                             : "Expected constant expression as an initialiser");
         ok = false;
         return 0;
     }
@@ -244,21 +228,18 @@ void ScriptParser::staticInitialiser(Symbol *s) {
     }
     bool existed = s->hasStorage;
     allocateStorage(s, nullptr);
-    if (!ok || !s->hasStorage)
-        return;
+    if (!ok || !s->hasStorage) return;
     uint32_t size = typeSize(type);
     ensureSize(image, std::max<size_t>(size, 16));
     if (isAggregateKind(type->kind)) {
         uint32_t block = context_.globals[s->storage].p.address;
         unsigned char *dst = static_cast<unsigned char *>(context_.memory.at(block, size));
-        if (!dst)
-            return;
+        if (!dst) return;
         if (existed) {
             std::vector<unsigned char> old(dst, dst + size);
             ScriptMemory *memory = &context_.memory;
             context_.undoLog.push_back([memory, block, old]() {
-                if (void *p = memory->at(block, uint32_t(old.size())))
-                    std::memcpy(p, old.data(), old.size());
+                if (void *p = memory->at(block, uint32_t(old.size()))) std::memcpy(p, old.data(), old.size());
             });
         }
         std::memcpy(dst, image.data(), size);
@@ -287,14 +268,12 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
     if (!aggregate) {
         allocateStorage(s, &out);
         Operand value = assignment();
-        if (value.form == OperandForm::None)
-            return;
+        if (value.form == OperandForm::None) return;
         if (value.type && value.type->kind == TypeKind::Void) {
             error("Invalid assignment");
             return;
         }
-        if (!convert(value, type, false))
-            return;
+        if (!convert(value, type, false)) return;
         Operand target = variableOperand(s);
         Operand result;
         emit_.store(target, value, result);
@@ -310,8 +289,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
         type = s->type;
     }
     allocateStorage(s, &out);
-    if (!ok || !s->hasStorage)
-        return;
+    if (!ok || !s->hasStorage) return;
     uint32_t size = typeSize(type);
     uint16_t loadBlock = isGlobalSymbol(s) ? OP_LDG_SP : OP_LDL_SP;
     image.resize(size, 0);
@@ -326,14 +304,12 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
         target.form = OperandForm::Indirect;
         target.type = store.type;
         target.code.emit(loadBlock, s->storage);
-        if (store.offset)
-            target.code.emit(OP_ADDK_P).k.u = store.offset;
-        if (!isAggregateKind(store.type->kind) && !convert(store.value, store.type, false))
-            return;
+        if (store.offset) target.code.emit(OP_ADDK_P).k.u = store.offset;
+        if (!isAggregateKind(store.type->kind) && !convert(store.value, store.type, false)) return;
         Operand result;
         emit_.store(target, store.value, result);
         out.append(std::move(result.code));
     }
 }
 
-} // namespace tessary
+}  // namespace tessary

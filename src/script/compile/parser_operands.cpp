@@ -60,8 +60,7 @@ uint32_t ScriptParser::allocateString(const std::string &bytes, bool intern) {
     uint32_t size = uint32_t(bytes.size() + 1);
     if (intern) {
         auto found = context_.internedStrings.find(bytes);
-        if (found != context_.internedStrings.end())
-            return found->second;
+        if (found != context_.internedStrings.end()) return found->second;
         uint32_t address = context_.items.allocate(size, MemoryItemTable::kPermanent, "string", line());
         if (address) {
             std::memcpy(context_.memory.raw(address), bytes.data(), bytes.size());
@@ -78,4 +77,4 @@ uint32_t ScriptParser::allocateString(const std::string &bytes, bool intern) {
     return address;
 }
 
-} // namespace tessary
+}  // namespace tessary

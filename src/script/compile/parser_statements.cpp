@@ -18,39 +18,18 @@ void ScriptParser::statement(CodeBlock &out) {
         pushBack();
         compoundStatement(out);
         return;
-    case ';':
-        return;
-    case TokKwIf:
-        ifStatement(out);
-        return;
-    case TokKwWhile:
-        whileStatement(out);
-        return;
-    case TokKwDo:
-        doStatement(out);
-        return;
-    case TokKwFor:
-        forStatement(out);
-        return;
-    case TokKwSwitch:
-        switchStatement(out);
-        return;
-    case TokKwCase:
-        caseLabel(out);
-        return;
-    case TokKwDefault:
-        defaultLabel(out);
-        return;
-    case TokKwReturn:
-        returnStatement(out);
-        return;
-    case TokKwGoto:
-        gotoStatement(out);
-        return;
+    case ';': return;
+    case TokKwIf: ifStatement(out); return;
+    case TokKwWhile: whileStatement(out); return;
+    case TokKwDo: doStatement(out); return;
+    case TokKwFor: forStatement(out); return;
+    case TokKwSwitch: switchStatement(out); return;
+    case TokKwCase: caseLabel(out); return;
+    case TokKwDefault: defaultLabel(out); return;
+    case TokKwReturn: returnStatement(out); return;
+    case TokKwGoto: gotoStatement(out); return;
     case TokKwBreak:
-    case TokKwContinue:
-        breakOrContinue(out, t == TokKwBreak);
-        return;
+    case TokKwContinue: breakOrContinue(out, t == TokKwBreak); return;
     case TokIdentifier: {
         std::string name = tok().text;
         if (next() == ':') {
@@ -78,15 +57,14 @@ void ScriptParser::expressionStatement(CodeBlock &out) {
     Operand op = expression();
     if (op.form != OperandForm::None) {
         emit_.load(op);
-        if (!function_)
-            lastExpressionType_ = op.type;
+        if (!function_) lastExpressionType_ = op.type;
         out.append(std::move(op.code));
     }
     expect(';', " ; ");
 }
 
 void ScriptParser::compoundStatement(CodeBlock &out) {
-    next(); // '{'
+    next();  // '{'
     ++level_;
     int32_t savedCell = frame_.nextCell;
     uint32_t savedAgg = frame_.aggOffset;
@@ -102,8 +80,7 @@ void ScriptParser::blockItems(CodeBlock &out) {
     for (;;) {
         TokenKind t = next();
         CodeBlock::setCurrentLine(line());
-        if (t == '}')
-            return;
+        if (t == '}') return;
         if (t == TokEnd) {
             error("Expected }");
             pushBack();
@@ -112,8 +89,7 @@ void ScriptParser::blockItems(CodeBlock &out) {
         pushBack();
         if (startsDeclaration(t)) {
             context_.diagnostics.endRecovery();
-            if (sawStatement)
-                error("Unexpected declaration");
+            if (sawStatement) error("Unexpected declaration");
             declaration(out);
         } else {
             sawStatement = true;
@@ -123,8 +99,7 @@ void ScriptParser::blockItems(CodeBlock &out) {
 }
 
 void ScriptParser::checkCondition(Operand &op, int atLine) {
-    if (op.form == OperandForm::None || !op.type)
-        return;
+    if (op.form == OperandForm::None || !op.type) return;
     TypeKind k = op.type->kind;
     if (k == TypeKind::Void)
         errorAt(atLine, "Void expression");
@@ -142,15 +117,13 @@ Operand ScriptParser::parenthesisedCondition() {
 }
 
 int32_t ScriptParser::emitBranch(CodeBlock &out, Operand &cond, bool jumpIfTrue) {
-    if (cond.form == OperandForm::None)
-        return -1;
+    if (cond.form == OperandForm::None) return -1;
     if (cond.isConstant()) {
         bool truth = isFloatingKind(cond.kind()) ? cond.constant.d != 0.0
                      : (cond.kind() == TypeKind::Pointer || cond.kind() == TypeKind::Array)
                          ? cond.constant.p.address != 0
                          : cond.constant.u != 0;
-        if (truth != jumpIfTrue)
-            return -1;
+        if (truth != jumpIfTrue) return -1;
         return out.emitJump(OP_JUMP);
     }
     bool isDouble = isFloatingKind(cond.kind());
@@ -179,8 +152,7 @@ void ScriptParser::ifStatement(CodeBlock &out) {
     statement(out);
     if (accept(TokKwElse)) {
         int32_t toEnd = out.emitJump(OP_JUMP);
-        if (toElse >= 0)
-            out.patchJumpTo(toElse, out.size());
+        if (toElse >= 0) out.patchJumpTo(toElse, out.size());
         statement(out);
         out.patchJumpTo(toEnd, out.size());
     } else if (toElse >= 0) {
@@ -202,8 +174,7 @@ void ScriptParser::whileStatement(CodeBlock &out) {
     int32_t test = out.size();
     out.patchJumpTo(toTest, test);
     int32_t back = emitBranch(out, cond, true);
-    if (back >= 0)
-        out.patchJumpTo(back, bodyStart);
+    if (back >= 0) out.patchJumpTo(back, bodyStart);
     resolveLoopJumps(out, bodyStart, out.size(), test);
 }
 
@@ -225,8 +196,7 @@ void ScriptParser::doStatement(CodeBlock &out) {
     expect(';', " ; ");
     int32_t test = out.size();
     int32_t back = emitBranch(out, cond, true);
-    if (back >= 0)
-        out.patchJumpTo(back, bodyStart);
+    if (back >= 0) out.patchJumpTo(back, bodyStart);
     resolveLoopJumps(out, bodyStart, out.size(), test);
 }
 
@@ -272,8 +242,7 @@ void ScriptParser::forStatement(CodeBlock &out) {
     }
     out.patchJumpTo(toTest, out.size());
     int32_t back = hasCond ? emitBranch(out, cond, true) : out.emitJump(OP_JUMP);
-    if (back >= 0)
-        out.patchJumpTo(back, bodyStart);
+    if (back >= 0) out.patchJumpTo(back, bodyStart);
     resolveLoopJumps(out, bodyStart, out.size(), continueTarget);
 }
 
@@ -334,11 +303,9 @@ void ScriptParser::caseLabel(CodeBlock &out) {
         errorAt(caseLine, "Duplicate case in switch");
     else
         valid = true;
-    if (valid)
-        out.addFixup(CodeFixup::Case, out.size(), caseLine, value);
+    if (valid) out.addFixup(CodeFixup::Case, out.size(), caseLine, value);
     expect(':', " :");
-    if (peek() != '}')
-        statement(out);
+    if (peek() != '}') statement(out);
 }
 
 void ScriptParser::defaultLabel(CodeBlock &out) {
@@ -352,8 +319,7 @@ void ScriptParser::defaultLabel(CodeBlock &out) {
         out.addFixup(CodeFixup::Default, out.size(), defaultLine);
     }
     expect(':', " :");
-    if (peek() != '}')
-        statement(out);
+    if (peek() != '}') statement(out);
 }
 
 void ScriptParser::labelStatement(CodeBlock &out, const std::string &name, int labelLine) {
@@ -363,8 +329,7 @@ void ScriptParser::labelStatement(CodeBlock &out, const std::string &name, int l
         errorAt(labelLine, "Duplicate label " + name);
     else
         out.addFixup(CodeFixup::Label, out.size(), labelLine, 0, name);
-    if (peek() != '}')
-        statement(out);
+    if (peek() != '}') statement(out);
 }
 
 void ScriptParser::gotoStatement(CodeBlock &out) {
@@ -406,21 +371,18 @@ void ScriptParser::returnStatement(CodeBlock &out) {
     }
     TypeNode *rt = returnType_ ? returnType_ : basic(TypeKind::Int);
     if (accept(';')) {
-        if (rt->kind != TypeKind::Void)
-            warningAt(returnLine, "missing return value");
+        if (rt->kind != TypeKind::Void) warningAt(returnLine, "missing return value");
         out.emit(OP_RETURN);
         return;
     }
     Operand value = expression();
     expect(';', " ; ");
-    if (value.form == OperandForm::None)
-        return;
+    if (value.form == OperandForm::None) return;
     if (rt->kind == TypeKind::Void) {
         errorAt(returnLine, "Illegal return type, expected void");
         return;
     }
-    if (value.addressOfLocal)
-        warningAt(returnLine, "Possible dangling pointer");
+    if (value.addressOfLocal) warningAt(returnLine, "Possible dangling pointer");
     if (rt->kind == TypeKind::Struct || rt->kind == TypeKind::Union) {
         if (!typesCompatible(value.type, rt)) {
             errorAt(returnLine, "Illegal cast operation");
@@ -435,11 +397,10 @@ void ScriptParser::returnStatement(CodeBlock &out) {
         out.emit(OP_RETURN);
         return;
     }
-    if (!convert(value, rt, false))
-        return;
+    if (!convert(value, rt, false)) return;
     emit_.load(value);
     out.append(std::move(value.code));
     out.emit(OP_RETURN);
 }
 
-} // namespace tessary
+}  // namespace tessary

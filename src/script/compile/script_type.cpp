@@ -8,8 +8,7 @@ namespace tessary {
 
 int StructInfo::memberIndex(const std::string &name) const {
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return int(i);
+        if (names[i] == name) return int(i);
     return -1;
 }
 
@@ -30,8 +29,7 @@ TypeNode *TypeTable::copy(const TypeNode *node) {
 
 TypeNode *TypeTable::withFlags(const TypeNode *node, uint8_t set, uint8_t clear) {
     uint8_t flags = uint8_t((node->flags | set) & ~clear);
-    if (flags == node->flags)
-        return const_cast<TypeNode *>(node);
+    if (flags == node->flags) return const_cast<TypeNode *>(node);
     TypeNode *n = copy(node);
     n->flags = flags;
     return n;
@@ -70,61 +68,45 @@ TypeNode *TypeTable::basic(TypeKind kind) {
 }
 
 void TypeTable::rollBack(const Mark &m) {
-    if (nodes_.size() > m.nodes)
-        nodes_.resize(m.nodes);
-    if (structs_.size() > m.structs)
-        structs_.resize(m.structs);
-    if (functions_.size() > m.functions)
-        functions_.resize(m.functions);
+    if (nodes_.size() > m.nodes) nodes_.resize(m.nodes);
+    if (structs_.size() > m.structs) structs_.resize(m.structs);
+    if (functions_.size() > m.functions) functions_.resize(m.functions);
 }
 
 uint32_t typeSize(const TypeNode *t) {
-    if (!t)
-        return 0;
+    if (!t) return 0;
     switch (t->kind) {
     case TypeKind::Char:
-    case TypeKind::UChar:
-        return 1;
+    case TypeKind::UChar: return 1;
     case TypeKind::Short:
-    case TypeKind::UShort:
-        return 2;
+    case TypeKind::UShort: return 2;
     case TypeKind::Int:
     case TypeKind::Enum:
     case TypeKind::UInt:
     case TypeKind::Long:
     case TypeKind::ULong:
-    case TypeKind::Float:
-        return 4;
+    case TypeKind::Float: return 4;
     case TypeKind::LongLong:
-    case TypeKind::Double:
-        return 8;
-    case TypeKind::Pointer:
-        return (t->flags & kTypeUnsafe) ? 4 : 12;
+    case TypeKind::Double: return 8;
+    case TypeKind::Pointer: return (t->flags & kTypeUnsafe) ? 4 : 12;
     case TypeKind::Array: {
         uint64_t s = uint64_t(t->count) * typeSize(t->next);
         return s > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(s);
     }
     case TypeKind::Struct:
-    case TypeKind::Union:
-        return t->structInfo ? t->structInfo->size : 0;
-    default:
-        return 0;
+    case TypeKind::Union: return t->structInfo ? t->structInfo->size : 0;
+    default: return 0;
     }
 }
 
 uint32_t typeAlignment(const TypeNode *t) {
-    if (!t)
-        return 0;
+    if (!t) return 0;
     switch (t->kind) {
-    case TypeKind::Pointer:
-        return 4;
-    case TypeKind::Array:
-        return typeAlignment(t->next);
+    case TypeKind::Pointer: return 4;
+    case TypeKind::Array: return typeAlignment(t->next);
     case TypeKind::Struct:
-    case TypeKind::Union:
-        return t->structInfo ? t->structInfo->alignment : 0;
-    default:
-        return typeSize(t);
+    case TypeKind::Union: return t->structInfo ? t->structInfo->alignment : 0;
+    default: return typeSize(t);
     }
 }
 
@@ -141,10 +123,8 @@ bool narrowForVariadic(const TypeNode *t) {
     case TypeKind::UChar:
     case TypeKind::Short:
     case TypeKind::UShort:
-    case TypeKind::Float:
-        return true;
-    default:
-        return false;
+    case TypeKind::Float: return true;
+    default: return false;
     }
 }
 
@@ -156,50 +136,39 @@ using StructPairs = std::set<std::pair<const StructInfo *, const StructInfo *>>;
 bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen);
 
 bool structsCompatible(const StructInfo *x, const StructInfo *y, int depth, StructPairs &seen) {
-    if (x == y)
-        return true;
-    if (!x || !y || x->names.size() != y->names.size())
-        return false;
-    if (!seen.emplace(x, y).second)
-        return true;
+    if (x == y) return true;
+    if (!x || !y || x->names.size() != y->names.size()) return false;
+    if (!seen.emplace(x, y).second) return true;
     for (size_t i = 0; i < x->names.size(); ++i)
-        if (x->names[i] != y->names[i] || !compatibleDepth(x->types[i], y->types[i], depth + 1, seen))
-            return false;
+        if (x->names[i] != y->names[i] || !compatibleDepth(x->types[i], y->types[i], depth + 1, seen)) return false;
     return true;
 }
 
 bool functionsCompatible(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen) {
     const FunctionInfo *fa = a->function, *fb = b->function;
-    if (!fa || !fb)
-        return fa == fb && compatibleDepth(a->next, b->next, depth + 1, seen);
+    if (!fa || !fb) return fa == fb && compatibleDepth(a->next, b->next, depth + 1, seen);
     if (fa->variadic || fb->variadic) {
         size_t fixed = std::min(fa->params.size(), fb->params.size());
         for (size_t i = 0; i < fixed; ++i)
-            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen))
-                return false;
+            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen)) return false;
         // Arguments matching an ellipsis are promoted, so a narrow parameter on the other side cannot match.
         const FunctionInfo *plain = fa->variadic ? (fb->variadic ? nullptr : fb) : fa;
         if (plain)
             for (size_t i = fixed; i < plain->params.size(); ++i)
-                if (narrowForVariadic(plain->params[i]))
-                    return false;
+                if (narrowForVariadic(plain->params[i])) return false;
     } else {
-        if (fa->params.size() != fb->params.size())
-            return false;
+        if (fa->params.size() != fb->params.size()) return false;
         for (size_t i = 0; i < fa->params.size(); ++i)
-            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen))
-                return false;
+            if (!compatibleDepth(fa->params[i], fb->params[i], depth + 1, seen)) return false;
     }
     return compatibleDepth(a->next, b->next, depth + 1, seen);
 }
 
 bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPairs &seen) {
     // Deeply nested declarators are compared only to a bounded depth.
-    if (depth > 64)
-        return true;
+    if (depth > 64) return true;
     while (a && b) {
-        if (a == b)
-            return true;
+        if (a == b) return true;
         bool aPtr = isPointerLike(a->kind), bPtr = isPointerLike(b->kind);
         if (aPtr && bPtr) {
             if ((a->next && a->next->kind == TypeKind::Void) || (b->next && b->next->kind == TypeKind::Void))
@@ -208,10 +177,8 @@ bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPair
             b = b->next;
             continue;
         }
-        if (isFunctionKind(a->kind) && isFunctionKind(b->kind))
-            return functionsCompatible(a, b, depth, seen);
-        if (a->kind != b->kind && !(isIntLike(a->kind) && isIntLike(b->kind)))
-            return false;
+        if (isFunctionKind(a->kind) && isFunctionKind(b->kind)) return functionsCompatible(a, b, depth, seen);
+        if (a->kind != b->kind && !(isIntLike(a->kind) && isIntLike(b->kind))) return false;
         if (a->kind == TypeKind::Struct || a->kind == TypeKind::Union)
             return structsCompatible(a->structInfo, b->structInfo, depth, seen);
         a = a->next;
@@ -220,7 +187,7 @@ bool compatibleDepth(const TypeNode *a, const TypeNode *b, int depth, StructPair
     return a == b;
 }
 
-} // namespace
+}  // namespace
 
 bool typesCompatible(const TypeNode *a, const TypeNode *b) {
     StructPairs seen;
@@ -230,11 +197,10 @@ bool typesCompatible(const TypeNode *a, const TypeNode *b) {
 bool sameSafety(const TypeNode *a, const TypeNode *b) {
     int guard = 0;
     while (a && b && guard++ < 256) {
-        if (a->kind == TypeKind::Pointer && b->kind == TypeKind::Pointer &&
-            !((a->flags | b->flags) & kTypeDecayed) && (a->flags & kTypeUnsafe) != (b->flags & kTypeUnsafe))
+        if (a->kind == TypeKind::Pointer && b->kind == TypeKind::Pointer && !((a->flags | b->flags) & kTypeDecayed) &&
+            (a->flags & kTypeUnsafe) != (b->flags & kTypeUnsafe))
             return false;
-        if (isFunctionKind(a->kind) || isFunctionKind(b->kind))
-            return true;
+        if (isFunctionKind(a->kind) || isFunctionKind(b->kind)) return true;
         a = a->next;
         b = b->next;
     }
@@ -242,24 +208,22 @@ bool sameSafety(const TypeNode *a, const TypeNode *b) {
 }
 
 std::string typeName(const TypeNode *t) {
-    static const char *const names[] = {"char", "unsigned char", "short", "unsigned short", "int", "enum",
-                                        "unsigned int", "long", "unsigned long", "long long", "float", "double",
-                                        "pointer", "void", "struct", "union", "reference", "array",
-                                        "function", "prototype", "builtin", "...", "command", "at-address"};
+    static const char *const names[] = {"char",    "unsigned char", "short",   "unsigned short", "int",
+                                        "enum",    "unsigned int",  "long",    "unsigned long",  "long long",
+                                        "float",   "double",        "pointer", "void",           "struct",
+                                        "union",   "reference",     "array",   "function",       "prototype",
+                                        "builtin", "...",           "command", "at-address"};
     std::string out;
     int guard = 0;
     for (; t && guard < 32; t = t->next, ++guard) {
-        if (!out.empty())
-            out += " to ";
-        if (t->kind == TypeKind::Pointer && (t->flags & kTypeUnsafe))
-            out += "unsafe ";
+        if (!out.empty()) out += " to ";
+        if (t->kind == TypeKind::Pointer && (t->flags & kTypeUnsafe)) out += "unsafe ";
         out += names[size_t(t->kind)];
-        if (t->kind == TypeKind::Array)
-            out += "[" + std::to_string(t->count) + "]";
+        if (t->kind == TypeKind::Array) out += "[" + std::to_string(t->count) + "]";
         if ((t->kind == TypeKind::Struct || t->kind == TypeKind::Union) && t->structInfo)
             out += " " + t->structInfo->tag;
     }
     return out;
 }
 
-} // namespace tessary
+}  // namespace tessary

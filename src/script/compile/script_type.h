@@ -12,17 +12,38 @@ class CodeBlock;
 struct TypeNode;
 
 enum class TypeKind : uint8_t {
-    Char, UChar, Short, UShort, Int, Enum, UInt, Long, ULong, LongLong, Float, Double,
-    Pointer, Void, Struct, Union, LvalueRef, Array,
-    DefinedFunction, DeclaredFunction, BuiltinFunction, Ellipsis, HostCommand, AtAddress,
+    Char,
+    UChar,
+    Short,
+    UShort,
+    Int,
+    Enum,
+    UInt,
+    Long,
+    ULong,
+    LongLong,
+    Float,
+    Double,
+    Pointer,
+    Void,
+    Struct,
+    Union,
+    LvalueRef,
+    Array,
+    DefinedFunction,
+    DeclaredFunction,
+    BuiltinFunction,
+    Ellipsis,
+    HostCommand,
+    AtAddress,
 };
 
 enum TypeFlag : uint8_t {
-    kTypeConstant = 1, // the operand holds a compile-time constant
-    kTypeReadOnly = 2, // const object, or const pointer level
-    kTypeUnsafe = 4,   // pointer level without bounds
-    kTypeShared = 8,   // payload belongs to another chain
-    kTypeDecayed = 16, // pointer made from an array: it carries bounds, so either safety accepts it
+    kTypeConstant = 1,  // the operand holds a compile-time constant
+    kTypeReadOnly = 2,  // const object, or const pointer level
+    kTypeUnsafe = 4,    // pointer level without bounds
+    kTypeShared = 8,    // payload belongs to another chain
+    kTypeDecayed = 16,  // pointer made from an array: it carries bounds, so either safety accepts it
 };
 
 struct StructInfo {
@@ -43,14 +64,14 @@ struct FunctionInfo {
     std::vector<int> paramLines;
     std::vector<bool> paramRegister;
     bool variadic = false;
-    bool voidList = false; // declared with (void)
+    bool voidList = false;  // declared with (void)
     bool returnsStruct = false;
 };
 
 struct TypeNode {
     TypeKind kind = TypeKind::Int;
     uint8_t flags = 0;
-    uint32_t count = 0; // array element count (0: size unknown)
+    uint32_t count = 0;  // array element count (0: size unknown)
     StructInfo *structInfo = nullptr;
     FunctionInfo *function = nullptr;
     TypeNode *next = nullptr;
@@ -60,7 +81,7 @@ struct TypeNode {
 class TypeTable {
 public:
     TypeNode *make(TypeKind kind, TypeNode *next = nullptr, uint8_t flags = 0);
-    TypeNode *copy(const TypeNode *node);        // one level
+    TypeNode *copy(const TypeNode *node);  // one level
     TypeNode *withFlags(const TypeNode *node, uint8_t set, uint8_t clear = 0);
     TypeNode *pointerTo(TypeNode *target, bool unsafe, uint8_t flags = 0);
     TypeNode *arrayOf(TypeNode *element, uint32_t count);
@@ -98,7 +119,9 @@ inline bool isFunctionKind(TypeKind k) {
     return k == TypeKind::DefinedFunction || k == TypeKind::DeclaredFunction || k == TypeKind::BuiltinFunction;
 }
 inline bool isPointerLike(TypeKind k) { return k == TypeKind::Pointer || k == TypeKind::Array; }
-inline bool isAggregateKind(TypeKind k) { return k == TypeKind::Struct || k == TypeKind::Union || k == TypeKind::Array; }
+inline bool isAggregateKind(TypeKind k) {
+    return k == TypeKind::Struct || k == TypeKind::Union || k == TypeKind::Array;
+}
 inline bool isScalarKind(TypeKind k) { return isArithmeticKind(k) || k == TypeKind::Pointer; }
 
 bool isUnsafePointer(const TypeNode *t);
@@ -109,6 +132,6 @@ bool typesCompatible(const TypeNode *a, const TypeNode *b);
 // Every pointer level agrees on safe versus unsafe.
 bool sameSafety(const TypeNode *a, const TypeNode *b);
 
-std::string typeName(const TypeNode *t); // for debugging and disassembly
+std::string typeName(const TypeNode *t);  // for debugging and disassembly
 
-} // namespace tessary
+}  // namespace tessary

@@ -10,35 +10,26 @@ namespace tessary {
 namespace {
 
 bool isComparison(int op) {
-    return op == '<' || op == '>' || op == TokLessEqual || op == TokGreaterEqual || op == TokEqual ||
-           op == TokNotEqual;
+    return op == '<' || op == '>' || op == TokLessEqual || op == TokGreaterEqual || op == TokEqual || op == TokNotEqual;
 }
 
 char operatorChar(int op) {
     switch (op) {
-    case TokShiftLeft:
-        return '<';
-    case TokShiftRight:
-        return '>';
-    default:
-        return char(op);
+    case TokShiftLeft: return '<';
+    case TokShiftRight: return '>';
+    default: return char(op);
     }
 }
 
-template <typename T> bool compareInts(int op, T a, T b) {
+template <typename T>
+bool compareInts(int op, T a, T b) {
     switch (op) {
-    case '<':
-        return a < b;
-    case TokLessEqual:
-        return a <= b;
-    case '>':
-        return a > b;
-    case TokGreaterEqual:
-        return a >= b;
-    case TokEqual:
-        return a == b;
-    default:
-        return a != b;
+    case '<': return a < b;
+    case TokLessEqual: return a <= b;
+    case '>': return a > b;
+    case TokGreaterEqual: return a >= b;
+    case TokEqual: return a == b;
+    default: return a != b;
     }
 }
 
@@ -48,13 +39,12 @@ bool isPointerOperand(const Operand &op) {
 
 bool isFunctionPointerish(const Operand &op) { return op.type && isFunctionKind(op.type->kind); }
 
-} // namespace
+}  // namespace
 
 TypeNode *ScriptParser::arithmeticResult(TypeNode *a, TypeNode *b) {
     auto rank = [](TypeKind k) { return k == TypeKind::UInt ? TypeKind::ULong : k; };
     TypeKind r = std::max(rank(a->kind), rank(b->kind));
-    if (r < TypeKind::Int)
-        r = TypeKind::Int;
+    if (r < TypeKind::Int) r = TypeKind::Int;
     return basic(r);
 }
 
@@ -91,8 +81,8 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
         result = makeError();
         return true;
     }
-    if (!isArithmeticKind(left.kind()) || !isArithmeticKind(right.kind()) ||
-        left.kind() == TypeKind::LongLong || right.kind() == TypeKind::LongLong) {
+    if (!isArithmeticKind(left.kind()) || !isArithmeticKind(right.kind()) || left.kind() == TypeKind::LongLong ||
+        right.kind() == TypeKind::LongLong) {
         error("Illegal constants");
         result = makeError();
         return true;
@@ -121,15 +111,9 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
     if (f == OperationFamily::Double) {
         double a = lv.d, b = rv.d, r = 0;
         switch (op) {
-        case '+':
-            r = a + b;
-            break;
-        case '-':
-            r = a - b;
-            break;
-        case '*':
-            r = a * b;
-            break;
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        case '*': r = a * b; break;
         case '/':
             if (b == 0.0) {
                 error("Illegal constants");
@@ -148,15 +132,9 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
     uint32_t a = lv.u, b = rv.u, r = 0;
     bool isUnsigned = f == OperationFamily::Unsigned;
     switch (op) {
-    case '+':
-        r = a + b;
-        break;
-    case '-':
-        r = a - b;
-        break;
-    case '*':
-        r = a * b;
-        break;
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': r = a * b; break;
     case '/':
     case '%':
         if (b == 0) {
@@ -170,21 +148,11 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
         else
             r = uint32_t(op == '/' ? int32_t(a) / int32_t(b) : int32_t(a) % int32_t(b));
         break;
-    case '&':
-        r = a & b;
-        break;
-    case '|':
-        r = a | b;
-        break;
-    case '^':
-        r = a ^ b;
-        break;
-    case TokShiftLeft:
-        r = a << (b & 31);
-        break;
-    case TokShiftRight:
-        r = isUnsigned ? a >> (b & 31) : uint32_t(int32_t(a) >> (b & 31));
-        break;
+    case '&': r = a & b; break;
+    case '|': r = a | b; break;
+    case '^': r = a ^ b; break;
+    case TokShiftLeft: r = a << (b & 31); break;
+    case TokShiftRight: r = isUnsigned ? a >> (b & 31) : uint32_t(int32_t(a) >> (b & 31)); break;
     default:
         error("Illegal constants");
         result = makeError();
@@ -197,20 +165,16 @@ bool ScriptParser::foldBinary(int op, Operand &left, Operand &right, Operand &re
 }
 
 Operand ScriptParser::binary(int op, Operand left, Operand right) {
-    if (left.form == OperandForm::None || right.form == OperandForm::None)
-        return makeError();
-    if (op == TokLogicalAnd || op == TokLogicalOr)
-        return logical(op, std::move(left), std::move(right));
-    if (isComparison(op))
-        return comparison(op, std::move(left), std::move(right));
+    if (left.form == OperandForm::None || right.form == OperandForm::None) return makeError();
+    if (op == TokLogicalAnd || op == TokLogicalOr) return logical(op, std::move(left), std::move(right));
+    if (isComparison(op)) return comparison(op, std::move(left), std::move(right));
     bool lp = isPointerOperand(left), rp = isPointerOperand(right);
     if ((lp || rp) && left.isConstant() && right.isConstant()) {
         Operand folded;
         foldBinary(op, left, right, folded);
         return folded;
     }
-    if ((op == '+' || op == '-') && (lp || rp))
-        return pointerArithmetic(op, std::move(left), std::move(right));
+    if ((op == '+' || op == '-') && (lp || rp)) return pointerArithmetic(op, std::move(left), std::move(right));
     return arithmetic(op, std::move(left), std::move(right));
 }
 
@@ -227,8 +191,7 @@ Operand ScriptParser::arithmetic(int op, Operand left, Operand right) {
     }
     if (left.isConstant() && right.isConstant()) {
         Operand folded;
-        if (foldBinary(op, left, right, folded))
-            return folded;
+        if (foldBinary(op, left, right, folded)) return folded;
     }
     TypeNode *rt = arithmeticResult(left.type, right.type);
     OperationFamily f = familyOf(rt->kind);
@@ -329,8 +292,7 @@ Operand ScriptParser::pointerArithmetic(int op, Operand left, Operand right) {
     result.code.emit(OP_BUMP, 1);
     emit_.load(right);
     result.code.append(std::move(right.code));
-    if (rp)
-        result.code.emit(OP_SWAP);
+    if (rp) result.code.emit(OP_SWAP);
     result.code.emit(OP_INDEX, op == '-' ? -int32_t(size) : int32_t(size));
     return result;
 }
@@ -375,8 +337,7 @@ Operand ScriptParser::comparison(int op, Operand left, Operand right) {
     }
     if (left.isConstant() && right.isConstant()) {
         Operand folded;
-        if (foldBinary(op, left, right, folded))
-            return folded;
+        if (foldBinary(op, left, right, folded)) return folded;
     }
     TypeNode *ct = arithmeticResult(left.type, right.type);
     Operand result;
@@ -396,32 +357,30 @@ Operand ScriptParser::comparison(int op, Operand left, Operand right) {
 Operand ScriptParser::logical(int op, Operand left, Operand right) {
     bool isAnd = op == TokLogicalAnd;
     auto scalar = [](const Operand &o) {
-        return o.type && (isScalarKind(o.type->kind) || o.type->kind == TypeKind::Array || isFunctionKind(o.type->kind));
+        return o.type &&
+               (isScalarKind(o.type->kind) || o.type->kind == TypeKind::Array || isFunctionKind(o.type->kind));
     };
     if (!scalar(left) || !scalar(right)) {
         error(isAnd ? "syntax error associated near '&&'" : "syntax error near '||'");
         return makeError();
     }
     auto truth = [](const Operand &o) {
-        if (isFloatingKind(o.kind()))
-            return o.constant.d != 0.0;
-        if (o.type->kind == TypeKind::Pointer || o.type->kind == TypeKind::Array)
-            return o.constant.p.address != 0;
+        if (isFloatingKind(o.kind())) return o.constant.d != 0.0;
+        if (o.type->kind == TypeKind::Pointer || o.type->kind == TypeKind::Array) return o.constant.p.address != 0;
         return o.constant.u != 0;
     };
     auto toBool = [&](Operand &o) {
         emit_.load(o);
         TypeKind k = o.kind();
-        o.code.emit(isFloatingKind(k) ? OP_TOBOOL_D : (k == TypeKind::Pointer || k == TypeKind::Array) ? OP_TOBOOL_P
-                                                                                                        : OP_TOBOOL_I);
+        o.code.emit(isFloatingKind(k)                                  ? OP_TOBOOL_D
+                    : (k == TypeKind::Pointer || k == TypeKind::Array) ? OP_TOBOOL_P
+                                                                       : OP_TOBOOL_I);
         o.type = basic(TypeKind::Int);
     };
     if (left.isConstant()) {
         bool lv = truth(left);
-        if (isAnd ? !lv : lv)
-            return makeIntConstant(isAnd ? 0 : 1);
-        if (right.isConstant())
-            return makeIntConstant(truth(right) ? 1 : 0);
+        if (isAnd ? !lv : lv) return makeIntConstant(isAnd ? 0 : 1);
+        if (right.isConstant()) return makeIntConstant(truth(right) ? 1 : 0);
         toBool(right);
         return right;
     }
@@ -460,8 +419,7 @@ Operand ScriptParser::conditionalOp(Operand cond, Operand whenTrue, Operand when
     if (cond.isConstant()) {
         bool v = isFloatingKind(cond.kind()) ? cond.constant.d != 0.0 : cond.constant.u != 0;
         Operand chosen = v ? std::move(whenTrue) : std::move(whenFalse);
-        if (common && common->kind != TypeKind::Void)
-            convert(chosen, common, false);
+        if (common && common->kind != TypeKind::Void) convert(chosen, common, false);
         return chosen;
     }
     Operand result;
@@ -471,18 +429,16 @@ Operand ScriptParser::conditionalOp(Operand cond, Operand whenTrue, Operand when
     emit_.load(cond);
     result.code.append(std::move(cond.code));
     int32_t toFalse = result.code.emitJump(isDouble ? OP_JZD : OP_JZ);
-    if (common && common->kind != TypeKind::Void)
-        convert(whenTrue, common, false);
+    if (common && common->kind != TypeKind::Void) convert(whenTrue, common, false);
     emit_.load(whenTrue);
     result.code.append(std::move(whenTrue.code));
     int32_t toEnd = result.code.emitJump(OP_JUMP);
     result.code.patchJumpTo(toFalse, result.code.size());
-    if (common && common->kind != TypeKind::Void)
-        convert(whenFalse, common, false);
+    if (common && common->kind != TypeKind::Void) convert(whenFalse, common, false);
     emit_.load(whenFalse);
     result.code.append(std::move(whenFalse.code));
     result.code.patchJumpTo(toEnd, result.code.size());
     return result;
 }
 
-} // namespace tessary
+}  // namespace tessary

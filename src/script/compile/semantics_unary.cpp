@@ -11,36 +11,24 @@ bool isPointerType(const TypeNode *t) { return t && (t->kind == TypeKind::Pointe
 
 int baseOperator(int op) {
     switch (op) {
-    case TokAddAssign:
-        return '+';
-    case TokSubAssign:
-        return '-';
-    case TokMulAssign:
-        return '*';
-    case TokDivAssign:
-        return '/';
-    case TokModAssign:
-        return '%';
-    case TokShlAssign:
-        return TokShiftLeft;
-    case TokShrAssign:
-        return TokShiftRight;
-    case TokAndAssign:
-        return '&';
-    case TokOrAssign:
-        return '|';
-    case TokXorAssign:
-        return '^';
-    default:
-        return 0;
+    case TokAddAssign: return '+';
+    case TokSubAssign: return '-';
+    case TokMulAssign: return '*';
+    case TokDivAssign: return '/';
+    case TokModAssign: return '%';
+    case TokShlAssign: return TokShiftLeft;
+    case TokShrAssign: return TokShiftRight;
+    case TokAndAssign: return '&';
+    case TokOrAssign: return '|';
+    case TokXorAssign: return '^';
+    default: return 0;
     }
 }
 
-} // namespace
+}  // namespace
 
 Operand ScriptParser::unaryOp(int op, Operand operand) {
-    if (operand.form == OperandForm::None)
-        return makeError();
+    if (operand.form == OperandForm::None) return makeError();
     TypeKind k = operand.kind();
     switch (op) {
     case '-':
@@ -61,8 +49,7 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
             return c;
         }
         emit_.load(operand);
-        if (op == '-')
-            operand.code.emit(isFloatingKind(k) ? OP_NEG_D : OP_NEG_I);
+        if (op == '-') operand.code.emit(isFloatingKind(k) ? OP_NEG_D : OP_NEG_I);
         operand.type = rt;
         operand.symbol = nullptr;
         return operand;
@@ -78,9 +65,8 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
             c.constant.u = ~c.constant.u;
             return c;
         }
-        TypeNode *rt = (k == TypeKind::Long || k == TypeKind::ULong || k == TypeKind::LongLong)
-                           ? basic(TypeKind::ULong)
-                           : basic(TypeKind::UInt);
+        TypeNode *rt = (k == TypeKind::Long || k == TypeKind::ULong || k == TypeKind::LongLong) ? basic(TypeKind::ULong)
+                                                                                                : basic(TypeKind::UInt);
         emit_.load(operand);
         operand.code.emit(OP_COMPL);
         operand.type = rt;
@@ -105,15 +91,12 @@ Operand ScriptParser::unaryOp(int op, Operand operand) {
         operand.symbol = nullptr;
         return operand;
     }
-    default:
-        error(" Invalid unary assignment");
-        return makeError();
+    default: error(" Invalid unary assignment"); return makeError();
     }
 }
 
 Operand ScriptParser::addressOf(Operand operand) {
-    if (operand.form == OperandForm::None)
-        return makeError();
+    if (operand.form == OperandForm::None) return makeError();
     if (operand.form == OperandForm::Function || (operand.type && isFunctionKind(operand.type->kind))) {
         // The address of a function is the function value itself.
         Operand result = std::move(operand);
@@ -145,19 +128,16 @@ Operand ScriptParser::addressOf(Operand operand) {
 }
 
 Operand ScriptParser::dereference(Operand operand) {
-    if (operand.form == OperandForm::None)
-        return makeError();
+    if (operand.form == OperandForm::None) return makeError();
     TypeNode *t = operand.type;
-    if (t && isFunctionKind(t->kind))
-        return operand;
+    if (t && isFunctionKind(t->kind)) return operand;
     if (!isPointerType(t) || !t->next) {
         error("Must have pointer");
         return makeError();
     }
     TypeNode *target = t->next;
     std::optional<Value> known = operand.knownAddress;
-    if (operand.isConstant())
-        known = operand.constant;
+    if (operand.isConstant()) known = operand.constant;
     emit_.load(operand);
     if (isFunctionKind(target->kind)) {
         // `*fp` designates the function the pointer holds: its value stays the function value.
@@ -181,10 +161,8 @@ bool ScriptParser::checkModifiable(Operand &target) {
 }
 
 Operand ScriptParser::assign(int op, Operand target, Operand value) {
-    if (target.form == OperandForm::None || value.form == OperandForm::None)
-        return makeError();
-    if (!checkModifiable(target))
-        return makeError();
+    if (target.form == OperandForm::None || value.form == OperandForm::None) return makeError();
+    if (!checkModifiable(target)) return makeError();
     if (!value.type || value.type->kind == TypeKind::Void) {
         error("Invalid assignment");
         return makeError();
@@ -195,8 +173,7 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
             error("Illegal cast operation");
             return makeError();
         }
-        if (!convert(value, target.type, false, true))
-            return makeError();
+        if (!convert(value, target.type, false, true)) return makeError();
         emit_.store(target, value, result);
         return result;
     }
@@ -204,10 +181,8 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
     if (target.form == OperandForm::Variable) {
         Operand current = variableOperand(target.symbol);
         Operand combined = binary(base, std::move(current), std::move(value));
-        if (combined.form == OperandForm::None)
-            return makeError();
-        if (!convert(combined, target.type, false, true))
-            return makeError();
+        if (combined.form == OperandForm::None) return makeError();
+        if (!convert(combined, target.type, false, true)) return makeError();
         emit_.store(target, combined, result);
         return result;
     }
@@ -218,10 +193,8 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
     current.form = OperandForm::Indirect;
     current.type = targetType;
     Operand combined = binary(base, std::move(current), std::move(value));
-    if (combined.form == OperandForm::None)
-        return makeError();
-    if (!convert(combined, targetType, false, true))
-        return makeError();
+    if (combined.form == OperandForm::None) return makeError();
+    if (!convert(combined, targetType, false, true)) return makeError();
     emit_.load(combined);
     result.type = targetType;
     result.form = OperandForm::Value;
@@ -233,8 +206,7 @@ Operand ScriptParser::assign(int op, Operand target, Operand value) {
 }
 
 Operand ScriptParser::incDec(Operand target, bool increment, bool prefix) {
-    if (target.form == OperandForm::None)
-        return makeError();
+    if (target.form == OperandForm::None) return makeError();
     if (!target.isLvalue()) {
         error("Cannot apply inc\\dec");
         return makeError();
@@ -280,8 +252,7 @@ Operand ScriptParser::incDec(Operand target, bool increment, bool prefix) {
         }
         c.emit(step.op).k = step.k;
         c.emit(emit_.storeOpcode(t, global), cell);
-        if (!prefix)
-            c.emit(OP_BUMP, -1);
+        if (!prefix) c.emit(OP_BUMP, -1);
         return result;
     }
     emit_.address(target);
@@ -296,9 +267,8 @@ Operand ScriptParser::incDec(Operand target, bool increment, bool prefix) {
     }
     c.emit(step.op).k = step.k;
     c.emit(emit_.storeIndirectOpcode(t));
-    if (!prefix)
-        c.emit(OP_BUMP, -1);
+    if (!prefix) c.emit(OP_BUMP, -1);
     return result;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -4,8 +4,7 @@ namespace tessary {
 
 uint32_t SymbolTable::hashName(const std::string &name) {
     uint32_t h = 0;
-    for (unsigned char c : name)
-        h = 2 * h + c;
+    for (unsigned char c : name) h = 2 * h + c;
     return h % kBuckets;
 }
 
@@ -18,8 +17,7 @@ Symbol *SymbolTable::lookup(uint8_t nameSpace, const std::string &name, const st
 
 Symbol *SymbolTable::lookupAtLevel(uint8_t nameSpace, const std::string &name, int32_t level) const {
     for (const auto &s : buckets_[hashName(name)])
-        if (s->nameSpace == nameSpace && s->level == level && s->name == name)
-            return s.get();
+        if (s->nameSpace == nameSpace && s->level == level && s->name == name) return s.get();
     return nullptr;
 }
 
@@ -32,14 +30,12 @@ Symbol *SymbolTable::create(uint8_t nameSpace, const std::string &name, int32_t 
     auto &bucket = buckets_[hashName(name)];
     // Deepest level first; a new symbol goes in front of those of its own level, shadowing them.
     auto it = bucket.begin();
-    while (it != bucket.end() && (*it)->level > level)
-        ++it;
+    while (it != bucket.end() && (*it)->level > level) ++it;
     return bucket.insert(it, std::move(sym))->get();
 }
 
 std::unique_ptr<Symbol> SymbolTable::remove(Symbol *symbol) {
-    if (!symbol)
-        return nullptr;
+    if (!symbol) return nullptr;
     auto &bucket = buckets_[hashName(symbol->name)];
     for (auto it = bucket.begin(); it != bucket.end(); ++it)
         if (it->get() == symbol) {
@@ -74,8 +70,7 @@ std::vector<std::unique_ptr<Symbol>> SymbolTable::removeSince(uint32_t sequence)
 
 void SymbolTable::forEach(const std::function<void(const Symbol &)> &fn) const {
     for (const auto &bucket : buckets_)
-        for (const auto &s : bucket)
-            fn(*s);
+        for (const auto &s : bucket) fn(*s);
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -22,7 +22,7 @@ struct Symbol {
     uint8_t nameSpace = kOrdinaryNamespace;
     int32_t level = 1;
     TypeNode *type = nullptr;
-    int32_t storage = -1; // GlobalCells index (level 1, statics) or frame index (locals, parameters)
+    int32_t storage = -1;  // GlobalCells index (level 1, statics) or frame index (locals, parameters)
     bool hasStorage = false;
     StorageClass storageClass = StorageClass::None;
     std::string inputName;
@@ -32,7 +32,7 @@ struct Symbol {
     bool enumConstant = false;
     int32_t enumValue = 0;
     bool atAddress = false;
-    int32_t functionId = -1; // script functions and builtins share the engine's function table
+    int32_t functionId = -1;  // script functions and builtins share the engine's function table
     int32_t line = 0;
 };
 
@@ -49,8 +49,8 @@ public:
 
     // Detach symbols from the table; the caller releases their storage.
     std::unique_ptr<Symbol> remove(Symbol *symbol);
-    std::vector<std::unique_ptr<Symbol>> removeLevel(int32_t level);          // level and deeper
-    std::vector<std::unique_ptr<Symbol>> removeSince(uint32_t sequence);      // created at or after
+    std::vector<std::unique_ptr<Symbol>> removeLevel(int32_t level);      // level and deeper
+    std::vector<std::unique_ptr<Symbol>> removeSince(uint32_t sequence);  // created at or after
     std::vector<std::unique_ptr<Symbol>> removeIf(const std::function<bool(const Symbol &)> &pred);
 
     uint32_t nextSequence() const { return sequence_; }
@@ -61,4 +61,4 @@ private:
     uint32_t sequence_ = 1;
 };
 
-} // namespace tessary
+}  // namespace tessary

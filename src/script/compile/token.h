@@ -114,10 +114,10 @@ struct Token {
     std::string stringValue;
 
     // Identifiers and typedef names: what the IdentifierClassifier attached (null without one).
-    Symbol* symbol = nullptr;
+    Symbol *symbol = nullptr;
 };
 
 // The spelling of a kind for messages: "int", "->", ";", "identifier", "end of input".
-const char* tokenKindSpelling(int kind);
+const char *tokenKindSpelling(int kind);
 
 }  // namespace tessary

@@ -27,8 +27,8 @@ public:
         ++pushedBack_;
         return true;
     }
-    Token& current() { return records_[current_]; }
-    const Token& current() const { return records_[current_]; }
+    Token &current() { return records_[current_]; }
+    const Token &current() const { return records_[current_]; }
     int pushedBack() const { return pushedBack_; }
     void clear() {
         pushedBack_ = 0;

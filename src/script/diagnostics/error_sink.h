@@ -18,7 +18,7 @@ public:
 class StringErrorSink : public ErrorSink {
 public:
     void receive(std::string_view text) override { text_.append(text); }
-    const std::string& text() const { return text_; }
+    const std::string &text() const { return text_; }
     void clear() { text_.clear(); }
 
 private:

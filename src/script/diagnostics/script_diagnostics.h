@@ -14,10 +14,10 @@ namespace tessary {
 // recovery, a second error on the line of the previous error is never shown.
 class ScriptDiagnostics {
 public:
-    explicit ScriptDiagnostics(ErrorSink* sink = nullptr) : sink_(sink) {}
+    explicit ScriptDiagnostics(ErrorSink *sink = nullptr) : sink_(sink) {}
 
-    void setSink(ErrorSink* sink) { sink_ = sink; }
-    ErrorSink* sink() const { return sink_; }
+    void setSink(ErrorSink *sink) { sink_ = sink; }
+    ErrorSink *sink() const { return sink_; }
 
     // "Error: line %d: %s\n" unless suppressed; enters recovery and marks the unit failed.
     // Returns true when the text was sent.
@@ -48,7 +48,7 @@ public:
 private:
     void send(std::string_view text);
 
-    ErrorSink* sink_;
+    ErrorSink *sink_;
     bool recovering_ = false;
     bool unitFailed_ = false;
     int lastErrorLine_ = -1;

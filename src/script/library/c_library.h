@@ -15,9 +15,9 @@ namespace tessary {
 struct CLibraryState {
     CLibraryState(ScriptFileOpener opener, uint32_t fileObjects) : files(std::move(opener), fileObjects) {}
     FileTable files;
-    uint32_t divResult = 0;  // the static pair of ints div returns
-    uint32_t ldivResult = 0; // and ldiv's own
-    std::unordered_map<std::string, uint32_t> environmentCopies; // getenv results, one block per name
+    uint32_t divResult = 0;                                       // the static pair of ints div returns
+    uint32_t ldivResult = 0;                                      // and ldiv's own
+    std::unordered_map<std::string, uint32_t> environmentCopies;  // getenv results, one block per name
 };
 
 // One builtin: its name, its prototype text (null: the script must declare it) and its native entry.
@@ -32,4 +32,4 @@ void addMemoryFunctions(std::vector<CLibraryFunction> &out, const std::shared_pt
 void addStringFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state);
 void addFileFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state);
 
-} // namespace tessary
+}  // namespace tessary

@@ -21,17 +21,14 @@ public:
 
     // The bytes [p, p + length) when they lie inside the pointer's bounds and in script memory; else null.
     unsigned char *span(const SafePointer &p, uint64_t length) const {
-        if (p.address < p.lower || uint64_t(p.address) + length > p.upper)
-            return nullptr;
-        if (length == 0)
-            return memory_.accessible(p.address, 0) ? memory_.raw(p.address) : nullptr;
+        if (p.address < p.lower || uint64_t(p.address) + length > p.upper) return nullptr;
+        if (length == 0) return memory_.accessible(p.address, 0) ? memory_.raw(p.address) : nullptr;
         return length <= 0xFFFFFFFFu ? static_cast<unsigned char *>(memory_.at(p.address, uint32_t(length))) : nullptr;
     }
     // Bytes from p up to its upper bound (or the end of script memory); 0 when p itself is not usable.
     uint64_t room(const SafePointer &p) const {
         uint64_t end = std::min<uint64_t>(p.upper, memory_.committedEnd());
-        if (p.address < p.lower || p.address < ScriptMemory::kNullAreaEnd || p.address >= end)
-            return 0;
+        if (p.address < p.lower || p.address < ScriptMemory::kNullAreaEnd || p.address >= end) return 0;
         return end - p.address;
     }
     // The zero-terminated text at p, cut at its upper bound when no terminator comes first.
@@ -39,8 +36,7 @@ public:
     // As text(), at most `limit` characters (strncmp and friends never look further).
     std::string_view text(const SafePointer &p, uint64_t limit) const {
         uint64_t available = std::min(room(p), limit);
-        if (available == 0)
-            return {};
+        if (available == 0) return {};
         const char *start = reinterpret_cast<const char *>(memory_.raw(p.address));
         const void *end = std::memchr(start, 0, size_t(available));
         return std::string_view(start, end ? size_t(static_cast<const char *>(end) - start) : size_t(available));
@@ -59,4 +55,4 @@ private:
 
 inline SafePointer nullPointer() { return {}; }
 
-} // namespace tessary
+}  // namespace tessary

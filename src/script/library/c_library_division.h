@@ -13,11 +13,10 @@ struct DivisionResult {
 // Truncating division; a negative quotient with a positive remainder moves the quotient up by one and
 // takes the divisor off the remainder. A zero divisor gives quotient 0 and the dividend as remainder.
 inline DivisionResult scriptDivide(int32_t a, int32_t b) {
-    if (b == 0)
-        return {0, a};
+    if (b == 0) return {0, a};
     DivisionResult r;
     if (b == -1) {
-        r.quotient = int32_t(0u - uint32_t(a)); // INT32_MIN / -1 wraps instead of trapping
+        r.quotient = int32_t(0u - uint32_t(a));  // INT32_MIN / -1 wraps instead of trapping
         r.remainder = 0;
     } else {
         r.quotient = a / b;
@@ -30,4 +29,4 @@ inline DivisionResult scriptDivide(int32_t a, int32_t b) {
     return r;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -10,11 +10,13 @@ namespace tessary {
 
 namespace {
 
-template <double (*F)(double)> NativeEntry unary() {
+template <double (*F)(double)>
+NativeEntry unary() {
     return [](BuiltinCall &call) { call.returnDouble(F(call.doubleArgument(0))); };
 }
 
-template <double (*F)(double, double)> NativeEntry binary() {
+template <double (*F)(double, double)>
+NativeEntry binary() {
     return [](BuiltinCall &call) { call.returnDouble(F(call.doubleArgument(0), call.doubleArgument(1))); };
 }
 
@@ -39,7 +41,8 @@ double cFloor(double a) { return std::floor(a); }
 double cFmod(double a, double b) { return std::fmod(a, b); }
 
 // Stores a value through a pointer argument, or reports and stores nothing.
-template <typename T> void storeThrough(BuiltinCall &call, int argument, T value) {
+template <typename T>
+void storeThrough(BuiltinCall &call, int argument, T value) {
     ScriptLibraryAccess access(call);
     if (unsigned char *p = access.span(call.pointerArgument(argument), sizeof(T)))
         std::memcpy(p, &value, sizeof(T));
@@ -63,7 +66,7 @@ void modfNative(BuiltinCall &call) {
     call.returnDouble(fraction);
 }
 
-} // namespace
+}  // namespace
 
 void addMathFunctions(std::vector<CLibraryFunction> &out) {
     out.push_back({"acos", "double acos(double a);", unary<cAcos>()});
@@ -89,4 +92,4 @@ void addMathFunctions(std::vector<CLibraryFunction> &out) {
     out.push_back({"fmod", "double fmod(double a, double b);", binary<cFmod>()});
 }
 
-} // namespace tessary
+}  // namespace tessary

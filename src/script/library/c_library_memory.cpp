@@ -21,8 +21,7 @@ void returnBlock(BuiltinCall &call, uint32_t address, uint32_t size) {
 }
 
 uint32_t allocateHeap(BuiltinCall &call, uint64_t size) {
-    if (size > ScriptMemory::kHeapLimit)
-        return 0;
+    if (size > ScriptMemory::kHeapLimit) return 0;
     return itemsOf(call).allocate(uint32_t(size), MemoryItemTable::kScriptHeap);
 }
 
@@ -52,8 +51,7 @@ void reallocNative(BuiltinCall &call) {
     }
     const MemoryItemTable::Item *item = heapBlock(call, old.address);
     if (!item || size == 0) {
-        if (item)
-            itemsOf(call).release(old.address);
+        if (item) itemsOf(call).release(old.address);
         call.returnPointer(0, 0, 0);
         return;
     }
@@ -71,8 +69,7 @@ void reallocNative(BuiltinCall &call) {
 
 void freeNative(BuiltinCall &call) {
     uint32_t address = call.pointerArgument(0).address;
-    if (address != 0 && heapBlock(call, address))
-        itemsOf(call).release(address);
+    if (address != 0 && heapBlock(call, address)) itemsOf(call).release(address);
 }
 
 void returnArgumentPointer(BuiltinCall &call, int argument) {
@@ -85,8 +82,7 @@ void copyNative(BuiltinCall &call) {
     ScriptLibraryAccess access(call);
     uint32_t count = uint32_t(call.intArgument(2));
     returnArgumentPointer(call, 0);
-    if (count == 0)
-        return;
+    if (count == 0) return;
     unsigned char *dst = access.span(call.pointerArgument(0), count);
     unsigned char *src = access.span(call.pointerArgument(1), count);
     if (!dst || !src) {
@@ -118,8 +114,7 @@ void memsetNative(BuiltinCall &call) {
     ScriptLibraryAccess access(call);
     uint32_t count = uint32_t(call.intArgument(2));
     returnArgumentPointer(call, 0);
-    if (count == 0)
-        return;
+    if (count == 0) return;
     unsigned char *dst = access.span(call.pointerArgument(0), count);
     if (!dst) {
         access.reportBeyond();
@@ -144,7 +139,7 @@ NativeEntry divisionNative(std::shared_ptr<CLibraryState> state, bool isLong) {
     };
 }
 
-} // namespace
+}  // namespace
 
 void addMemoryFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state) {
     out.push_back({"malloc", "void *malloc(size_t size);", mallocNative});
@@ -159,4 +154,4 @@ void addMemoryFunctions(std::vector<CLibraryFunction> &out, const std::shared_pt
     out.push_back({"ldiv", nullptr, divisionNative(state, true)});
 }
 
-} // namespace tessary
+}  // namespace tessary

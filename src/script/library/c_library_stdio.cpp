@@ -25,11 +25,15 @@ public:
         Value v = cell();
         return {v.p.address, v.p.lower, v.p.upper};
     }
-    std::string textAt(const SafePointer &p, size_t maxLength) override { return std::string(access_.text(p, maxLength)); }
-    void storeCount(const SafePointer &p, int32_t count, int bytes) override { storeInteger(p, uint32_t(count), bytes); }
+    std::string textAt(const SafePointer &p, size_t maxLength) override {
+        return std::string(access_.text(p, maxLength));
+    }
+    void storeCount(const SafePointer &p, int32_t count, int bytes) override {
+        storeInteger(p, uint32_t(count), bytes);
+    }
 
     bool storeInteger(const SafePointer &p, uint32_t value, int bytes) override {
-        return store(p, &value, size_t(bytes)); // little-endian: the low bytes come first
+        return store(p, &value, size_t(bytes));  // little-endian: the low bytes come first
     }
     bool storeFloating(const SafePointer &p, double value, bool asDouble) override {
         float f = float(value);
@@ -42,8 +46,7 @@ public:
             return false;
         }
         std::memcpy(dst, text.data(), text.size());
-        if (terminate)
-            dst[text.size()] = 0;
+        if (terminate) dst[text.size()] = 0;
         return true;
     }
 
@@ -102,12 +105,12 @@ public:
         out.push_back({"fputc", "int fputc(int c, FILE * fp);", bind(&S::fputcNative)});
         out.push_back({"fputs", "int fputs(const char *s, FILE *fp);", bind(&S::fputsNative)});
         out.push_back({"fgets", "char * fgets(char *s, int n, FILE *fp);", bind(&S::fgetsNative)});
-        out.push_back({"fread", "size_t fread(void *buf, size_t elsize, size_t nelems, FILE * fp);",
-                       bind(&S::freadNative)});
+        out.push_back(
+            {"fread", "size_t fread(void *buf, size_t elsize, size_t nelems, FILE * fp);", bind(&S::freadNative)});
         out.push_back({"fwrite", "size_t fwrite(const void *buf, size_t elsize, size_t nelems, FILE * fp);",
                        bind(&S::fwriteNative)});
-        out.push_back({"freopen", "FILE *freopen(const char *name, const char *mode, FILE *fp);",
-                       bind(&S::freopenNative)});
+        out.push_back(
+            {"freopen", "FILE *freopen(const char *name, const char *mode, FILE *fp);", bind(&S::freopenNative)});
         out.push_back({"fopen", "FILE *fopen(const char *name, const char *mode);", bind(&S::fopenNative)});
         out.push_back({"fclose", "int fclose(FILE * fp);", bind(&S::fcloseNative)});
         out.push_back({"fscanf", "int fscanf(FILE *fp, const char *fmt, ...);", bind(&S::fscanfNative)});
@@ -117,7 +120,6 @@ public:
     }
 
 private:
-
     FileTable &files() { return state_->files; }
     int entryOf(BuiltinCall &call, int argument) { return files().entryAt(call.pointerArgument(argument).address); }
     ScriptFile *fileOf(BuiltinCall &call, int argument) { return files().file(entryOf(call, argument)); }
@@ -149,7 +151,8 @@ private:
         uint64_t room = access.room(buffer);
         // A format inside the buffer it is written to is read from a copy.
         std::string copy;
-        if (formatPointer.address < uint64_t(buffer.address) + room && buffer.address <= formatPointer.address + format.size()) {
+        if (formatPointer.address < uint64_t(buffer.address) + room &&
+            buffer.address <= formatPointer.address + format.size()) {
             copy.assign(format);
             format = copy;
         }
@@ -218,11 +221,9 @@ private:
         int32_t count = 0;
         while (count < n - 1) {
             int c = f->getChar();
-            if (c < 0)
-                break;
+            if (c < 0) break;
             dst[count++] = (unsigned char)c;
-            if (c == '\n')
-                break;
+            if (c == '\n') break;
         }
         if (count == 0 && n > 1) {
             call.returnPointer(0, 0, 0);
@@ -303,10 +304,10 @@ private:
     std::shared_ptr<CLibraryState> state_;
 };
 
-} // namespace
+}  // namespace
 
 void addFileFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state) {
     StdioFunctions::add(out, std::make_shared<StdioFunctions>(state));
 }
 
-} // namespace tessary
+}  // namespace tessary

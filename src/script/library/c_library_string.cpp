@@ -63,8 +63,7 @@ void strncatNative(BuiltinCall &call) { concatenate(call, uint32_t(call.intArgum
 int compareTexts(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     int r = std::memcmp(a.data(), b.data(), n);
-    if (r == 0)
-        r = a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    if (r == 0) r = a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
@@ -88,7 +87,7 @@ void strchrNative(BuiltinCall &call) {
     if (c != 0)
         at = text.find(c);
     else if (text.size() < access.room(s))
-        at = text.size(); // the terminator itself
+        at = text.size();  // the terminator itself
     if (at == std::string_view::npos)
         call.returnPointer(0, 0, 0);
     else
@@ -140,8 +139,7 @@ NativeEntry getenvNative(std::shared_ptr<CLibraryState> state) {
         const MemoryItemTable::Item *item = block ? items.find(block) : nullptr;
         ScriptMemory &memory = call.memory();
         if (!item || item->size != size || std::memcmp(memory.raw(block), value, size) != 0) {
-            if (item)
-                items.release(block);
+            if (item) items.release(block);
             block = items.allocate(size, MemoryItemTable::kPermanent);
             if (!block) {
                 call.returnPointer(0, 0, 0);
@@ -167,7 +165,7 @@ void putenvNative(BuiltinCall &call) {
     call.returnInt(r == 0 ? 0 : -1);
 }
 
-} // namespace
+}  // namespace
 
 void addStringFunctions(std::vector<CLibraryFunction> &out, const std::shared_ptr<CLibraryState> &state) {
     out.push_back({"atoi", "int atoi(const char *string);", atoiNative});
@@ -186,4 +184,4 @@ void addStringFunctions(std::vector<CLibraryFunction> &out, const std::shared_pt
     out.push_back({"strcspn", nullptr, strcspnNative});
 }
 
-} // namespace tessary
+}  // namespace tessary

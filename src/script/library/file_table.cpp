@@ -17,15 +17,13 @@ int ScriptFile::getChar() {
 }
 
 void ScriptFile::ungetChar(int c) {
-    if (c < 0)
-        return;
+    if (c < 0) return;
     pushedBack_ = c & 0xFF;
     atEnd_ = false;
 }
 
 size_t ScriptFile::read(void *buffer, size_t length) {
-    if (length == 0)
-        return 0;
+    if (length == 0) return 0;
     auto *out = static_cast<unsigned char *>(buffer);
     size_t done = 0;
     if (pushedBack_ >= 0) {
@@ -33,8 +31,7 @@ size_t ScriptFile::read(void *buffer, size_t length) {
         pushedBack_ = -1;
     }
     done += readRaw(out + done, length - done);
-    if (done < length)
-        atEnd_ = true;
+    if (done < length) atEnd_ = true;
     return done;
 }
 
@@ -48,13 +45,10 @@ size_t ScriptFile::write(const void *data, size_t length) {
 }
 
 bool ScriptFile::seek(long offset, int origin) {
-    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END)
-        return false;
-    if (origin == SEEK_CUR && pushedBack_ >= 0)
-        --offset;
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return false;
+    if (origin == SEEK_CUR && pushedBack_ >= 0) --offset;
     pushedBack_ = -1;
-    if (!seekRaw(offset, origin))
-        return false;
+    if (!seekRaw(offset, origin)) return false;
     atEnd_ = false;
     return true;
 }
@@ -81,8 +75,7 @@ long StdioScriptFile::tellRaw() { return std::ftell(file_); }
 
 std::unique_ptr<ScriptFile> openStdioScriptFile(const std::string &name, const std::string &mode) {
     std::FILE *f = std::fopen(name.c_str(), mode.c_str());
-    if (!f)
-        return nullptr;
+    if (!f) return nullptr;
     return std::make_unique<StdioScriptFile>(f, true);
 }
 
@@ -94,40 +87,32 @@ FileTable::FileTable(ScriptFileOpener opener, uint32_t objects) : opener_(std::m
 
 // Only the C mode letters are passed on: a script's mode text reaches the host's fopen.
 static bool validMode(const std::string &mode) {
-    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
-        return false;
+    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
     for (size_t i = 1; i < mode.size(); ++i)
-        if (mode[i] != '+' && mode[i] != 'b' && mode[i] != 't')
-            return false;
+        if (mode[i] != '+' && mode[i] != 'b' && mode[i] != 't') return false;
     return true;
 }
 
 int FileTable::open(const std::string &name, const std::string &mode) {
     int entry = kFirstUserEntry;
-    while (entry < kEntries && files_[entry])
-        ++entry;
-    if (entry >= kEntries || !opener_ || name.empty() || !validMode(mode))
-        return -1;
+    while (entry < kEntries && files_[entry]) ++entry;
+    if (entry >= kEntries || !opener_ || name.empty() || !validMode(mode)) return -1;
     std::unique_ptr<ScriptFile> f = opener_(name, mode);
-    if (!f)
-        return -1;
+    if (!f) return -1;
     files_[entry] = std::move(f);
     return entry;
 }
 
 bool FileTable::reopen(int entry, const std::string &name, const std::string &mode) {
-    if (entry < 0 || entry >= kEntries)
-        return false;
+    if (entry < 0 || entry >= kEntries) return false;
     files_[entry].reset();
-    if (!opener_ || name.empty() || !validMode(mode))
-        return false;
+    if (!opener_ || name.empty() || !validMode(mode)) return false;
     files_[entry] = opener_(name, mode);
     return files_[entry] != nullptr;
 }
 
 bool FileTable::close(int entry) {
-    if (!file(entry))
-        return false;
+    if (!file(entry)) return false;
     files_[entry].reset();
     return true;
 }
@@ -140,4 +125,4 @@ int FileTable::entryAt(uint32_t address) const {
     return files_[entry] ? entry : -1;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -85,4 +85,4 @@ private:
     std::unique_ptr<ScriptFile> files_[kEntries];
 };
 
-} // namespace tessary
+}  // namespace tessary

@@ -19,8 +19,8 @@ struct ConversionSpec {
     bool left = false, plus = false, space = false, zero = false, alternate = false;
     bool centre = false, centrePoint = false;
     int32_t width = 0;
-    int32_t precision = -1; // -1: not given
-    int sizeBytes = 4;      // 1 for hh, 2 for h
+    int32_t precision = -1;  // -1: not given
+    int sizeBytes = 4;       // 1 for hh, 2 for h
     char conversion = 0;
 };
 
@@ -29,15 +29,13 @@ public:
     explicit FormatWriter(FormatSink &sink) : sink_(sink) {}
 
     void text(const char *s, size_t n) {
-        if (n == 0)
-            return;
+        if (n == 0) return;
         sink_.write(s, n);
         count_ += int64_t(n);
     }
     void text(std::string_view s) { text(s.data(), s.size()); }
     void pad(char c, int64_t n) {
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         sink_.fill(c, size_t(n));
         count_ += n;
     }
@@ -109,8 +107,7 @@ void parseSpec(std::string_view f, size_t &i, ConversionSpec &convSpec, FormatAr
         ++i;
     } else {
         int64_t w = 0;
-        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
-            w = std::min<int64_t>(w * 10 + (f[i] - '0'), kMaxField);
+        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) w = std::min<int64_t>(w * 10 + (f[i] - '0'), kMaxField);
         convSpec.width = int32_t(w);
     }
     if (i < f.size() && f[i] == '.') {
@@ -127,11 +124,9 @@ void parseSpec(std::string_view f, size_t &i, ConversionSpec &convSpec, FormatAr
         }
     }
     for (; i < f.size() && (f[i] == 'h' || f[i] == 'l' || f[i] == 'L'); ++i)
-        if (f[i] == 'h')
-            convSpec.sizeBytes = convSpec.sizeBytes == 2 ? 1 : 2;
+        if (f[i] == 'h') convSpec.sizeBytes = convSpec.sizeBytes == 2 ? 1 : 2;
     // `l` and `L` select the long forms, which are the 32-bit and double forms already.
-    if (convSpec.left)
-        convSpec.centre = false;
+    if (convSpec.left) convSpec.centre = false;
 }
 
 // Digits of v in the base, written backwards into the end of `buffer`; returns them as a view.
@@ -177,30 +172,25 @@ void formatInteger(FormatWriter &out, const ConversionSpec &convSpec, int32_t ra
 
     char buffer[40];
     std::string_view digits;
-    if (convSpec.precision != 0 || magnitude != 0)
-        digits = digitsOf(magnitude, base, conv == 'X', buffer);
+    if (convSpec.precision != 0 || magnitude != 0) digits = digitsOf(magnitude, base, conv == 'X', buffer);
     int64_t zeros = convSpec.precision > int32_t(digits.size()) ? convSpec.precision - int64_t(digits.size()) : 0;
     if (convSpec.alternate && conv == 'o' && zeros == 0 && (digits.empty() || digits[0] != '0'))
-        zeros = 1; // the alternate form's leading zero
+        zeros = 1;  // the alternate form's leading zero
     if (convSpec.alternate && magnitude != 0 && (conv == 'x' || conv == 'X'))
-        prefix = conv == 'x' ? "0x" : "0X"; // unsigned conversions have no sign
+        prefix = conv == 'x' ? "0x" : "0X";  // unsigned conversions have no sign
     out.field(convSpec, prefix, digits, convSpec.precision < 0, zeros);
 }
 
 std::string hostFloatText(const ConversionSpec &convSpec, double v) {
     std::string fmt = "%";
-    if (convSpec.plus)
-        fmt += '+';
-    if (convSpec.space)
-        fmt += ' ';
-    if (convSpec.alternate)
-        fmt += '#';
+    if (convSpec.plus) fmt += '+';
+    if (convSpec.space) fmt += ' ';
+    if (convSpec.alternate) fmt += '#';
     fmt += ".*";
     fmt += convSpec.conversion;
     int precision = convSpec.precision < 0 ? 6 : std::min(convSpec.precision, kMaxFloatPrecision);
     int needed = std::snprintf(nullptr, 0, fmt.c_str(), precision, v);
-    if (needed <= 0)
-        return {};
+    if (needed <= 0) return {};
     std::vector<char> buf(size_t(needed) + 1);
     std::snprintf(buf.data(), buf.size(), fmt.c_str(), precision, v);
     return std::string(buf.data(), size_t(needed));
@@ -243,7 +233,7 @@ void formatPointer(FormatWriter &out, const ConversionSpec &convSpec, uint32_t a
     out.field(convSpec, {}, digits, false, 8 - int64_t(digits.size()));
 }
 
-} // namespace
+}  // namespace
 
 void FormatSink::fill(char c, size_t count) {
     char chunk[256];
@@ -298,31 +288,24 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
     size_t i = 0;
     while (i < f.size()) {
         size_t run = f.find('%', i);
-        if (run == std::string_view::npos)
-            run = f.size();
+        if (run == std::string_view::npos) run = f.size();
         out.text(f.data() + i, run - i);
         i = run;
-        if (i >= f.size())
-            break;
-        ++i; // the '%'
+        if (i >= f.size()) break;
+        ++i;  // the '%'
         ConversionSpec convSpec;
         parseSpec(f, i, convSpec, args);
-        if (i >= f.size())
-            break;
+        if (i >= f.size()) break;
         convSpec.conversion = f[i++];
         switch (convSpec.conversion) {
-        case '%':
-            out.text("%", 1);
-            break;
+        case '%': out.text("%", 1); break;
         case 'd':
         case 'i':
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-        case 'b':
-            formatInteger(out, convSpec, args.nextInt());
-            break;
+        case 'b': formatInteger(out, convSpec, args.nextInt()); break;
         case 'c': {
             char c = char(args.nextInt());
             out.field(convSpec, {}, std::string_view(&c, 1), false);
@@ -330,15 +313,12 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
         }
         case 's': {
             SafePointer p = args.nextPointer();
-            if (p.address == 0)
-                break;
+            if (p.address == 0) break;
             size_t limit = convSpec.precision < 0 ? size_t(kMaxField) : size_t(convSpec.precision);
             out.field(convSpec, {}, args.textAt(p, limit), false);
             break;
         }
-        case 'p':
-            formatPointer(out, convSpec, args.nextPointer().address);
-            break;
+        case 'p': formatPointer(out, convSpec, args.nextPointer().address); break;
         case 'n':
             args.storeCount(args.nextPointer(), int32_t(std::min<int64_t>(out.count(), INT32_MAX)), convSpec.sizeBytes);
             break;
@@ -346,9 +326,7 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
         case 'E':
         case 'f':
         case 'g':
-        case 'G':
-            formatFloat(out, convSpec, args.nextDouble());
-            break;
+        case 'G': formatFloat(out, convSpec, args.nextDouble()); break;
         default:
             // An unknown conversion is printed and the rest of the format copied as it stands.
             out.text(&convSpec.conversion, 1);
@@ -359,4 +337,4 @@ int64_t formatText(std::string_view f, FormatArguments &args, FormatSink &sink) 
     return out.count();
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -69,4 +69,4 @@ private:
 // result of the script's printf functions count), whether or not the sink kept them all.
 int64_t formatText(std::string_view format, FormatArguments &arguments, FormatSink &sink);
 
-} // namespace tessary
+}  // namespace tessary

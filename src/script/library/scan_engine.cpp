@@ -21,8 +21,7 @@ public:
 
     int get() {
         int c = input_.get();
-        if (c >= 0)
-            ++consumed_;
+        if (c >= 0) ++consumed_;
         return c;
     }
     void unget(int c) {
@@ -54,11 +53,9 @@ class Field {
 public:
     Field(Scanner &s, int64_t width) : s_(s), remaining_(width > 0 ? width : kUnlimited) {}
     int next() {
-        if (remaining_ <= 0)
-            return -1;
+        if (remaining_ <= 0) return -1;
         int c = s_.get();
-        if (c >= 0)
-            --remaining_;
+        if (c >= 0) --remaining_;
         return c;
     }
     void back(int c) {
@@ -74,12 +71,9 @@ private:
 };
 
 int digitValue(int c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     return 99;
 }
 
@@ -105,19 +99,16 @@ Step readInteger(Scanner &s, int64_t width, int base, uint32_t &value) {
             }
         } else {
             in.back(after);
-            if (base == 0)
-                base = 8;
+            if (base == 0) base = 8;
         }
     }
-    if (base == 0)
-        base = 10;
+    if (base == 0) base = 10;
     if (digitValue(c) >= base) {
         in.back(c);
         return Step::MatchFailure;
     }
     uint32_t v = 0;
-    for (; digitValue(c) < base; c = in.next())
-        v = v * uint32_t(base) + uint32_t(digitValue(c));
+    for (; digitValue(c) < base; c = in.next()) v = v * uint32_t(base) + uint32_t(digitValue(c));
     in.back(c);
     value = negative ? 0u - v : v;
     return Step::Ok;
@@ -128,17 +119,14 @@ Step readFloating(Scanner &s, int64_t width, double &value) {
     std::string text;
     int c = in.next();
     if (c == '+' || c == '-') {
-        if (c == '-')
-            text += '-';
+        if (c == '-') text += '-';
         c = in.next();
     }
     int digits = 0;
-    for (; c >= '0' && c <= '9'; c = in.next(), ++digits)
-        text += char(c);
+    for (; c >= '0' && c <= '9'; c = in.next(), ++digits) text += char(c);
     if (c == '.') {
         text += '.';
-        for (c = in.next(); c >= '0' && c <= '9'; c = in.next(), ++digits)
-            text += char(c);
+        for (c = in.next(); c >= '0' && c <= '9'; c = in.next(), ++digits) text += char(c);
     }
     if (digits == 0) {
         in.back(c);
@@ -152,11 +140,9 @@ Step readFloating(Scanner &s, int64_t width, double &value) {
             c = in.next();
         }
         bool any = false;
-        for (; c >= '0' && c <= '9'; c = in.next(), any = true)
-            exponent += char(c);
+        for (; c >= '0' && c <= '9'; c = in.next(), any = true) exponent += char(c);
         // A dangling exponent marker is consumed but not part of the number.
-        if (any)
-            text += exponent;
+        if (any) text += exponent;
     }
     in.back(c);
     if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
@@ -181,8 +167,7 @@ bool parseScanSet(std::string_view f, size_t &i, ScanSet &set) {
         unsigned char lo = (unsigned char)f[i];
         if (i + 2 < f.size() && f[i + 1] == '-' && f[i + 2] != ']') {
             unsigned char hi = (unsigned char)f[i + 2];
-            for (unsigned c = std::min(lo, hi); c <= std::max(lo, hi); ++c)
-                set.members.set(c);
+            for (unsigned c = std::min(lo, hi); c <= std::max(lo, hi); ++c) set.members.set(c);
             i += 3;
         } else {
             set.members.set(lo);
@@ -190,15 +175,13 @@ bool parseScanSet(std::string_view f, size_t &i, ScanSet &set) {
         }
         first = false;
     }
-    if (i >= f.size())
-        return false;
+    if (i >= f.size()) return false;
     ++i;
     return true;
 }
 
 Step readText(Scanner &s, int64_t width, char conversion, const ScanSet *set, std::string &text) {
-    if (conversion == 'c' && width <= 0)
-        width = 1;
+    if (conversion == 'c' && width <= 0) width = 1;
     Field in(s, width);
     int c;
     while ((c = in.next()) >= 0) {
@@ -209,28 +192,22 @@ Step readText(Scanner &s, int64_t width, char conversion, const ScanSet *set, st
         }
         text += char(c);
     }
-    if (!text.empty())
-        return Step::Ok;
+    if (!text.empty()) return Step::Ok;
     return c < 0 && s.peek() < 0 ? Step::InputFailure : Step::MatchFailure;
 }
 
 int baseOf(char conversion) {
     switch (conversion) {
     case 'd':
-    case 'u':
-        return 10;
-    case 'i':
-        return 0;
-    case 'o':
-        return 8;
-    case 'b':
-        return 2;
-    default:
-        return 16;
+    case 'u': return 10;
+    case 'i': return 0;
+    case 'o': return 8;
+    case 'b': return 2;
+    default: return 16;
     }
 }
 
-} // namespace
+}  // namespace
 
 int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
     Scanner s(input);
@@ -251,8 +228,7 @@ int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
                 s.skipSpace();
             }
             int c = s.get();
-            if (c < 0)
-                return inputFailure();
+            if (c < 0) return inputFailure();
             if (c != fc) {
                 s.unget(c);
                 return assigned;
@@ -262,8 +238,7 @@ int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
         }
         ++i;
         bool suppress = i < f.size() && f[i] == '*';
-        if (suppress)
-            ++i;
+        if (suppress) ++i;
         int64_t width = 0;
         for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
             width = std::min<int64_t>(width * 10 + (f[i] - '0'), kUnlimited);
@@ -275,8 +250,7 @@ int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
             else
                 longForm = true;
         }
-        if (i >= f.size())
-            return assigned;
+        if (i >= f.size()) return assigned;
         char conv = f[i++];
         if (conv == 'n') {
             if (!suppress && !targets.storeInteger(targets.nextPointer(), uint32_t(s.consumed()), bytes))
@@ -286,8 +260,7 @@ int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
         if (conv != 'c' && conv != '[') {
             s.skipSpace();
         }
-        if (s.peek() < 0)
-            return inputFailure();
+        if (s.peek() < 0) return inputFailure();
 
         Step step = Step::MatchFailure;
         bool stored = true;
@@ -313,34 +286,27 @@ int scanText(std::string_view f, ScanInput &input, ScanTargets &targets) {
         case 'G': {
             double v = 0;
             step = readFloating(s, width, v);
-            if (step == Step::Ok && !suppress)
-                stored = targets.storeFloating(targets.nextPointer(), v, longForm);
+            if (step == Step::Ok && !suppress) stored = targets.storeFloating(targets.nextPointer(), v, longForm);
             break;
         }
         case 's':
         case 'c':
         case '[': {
             ScanSet set;
-            if (conv == '[' && !parseScanSet(f, i, set))
-                return assigned;
+            if (conv == '[' && !parseScanSet(f, i, set)) return assigned;
             std::string text;
             step = readText(s, width, conv, &set, text);
-            if (step == Step::Ok && !suppress)
-                stored = targets.storeText(targets.nextPointer(), text, conv != 'c');
+            if (step == Step::Ok && !suppress) stored = targets.storeText(targets.nextPointer(), text, conv != 'c');
             break;
         }
-        default:
-            return assigned;
+        default: return assigned;
         }
-        if (step == Step::InputFailure)
-            return inputFailure();
-        if (step == Step::MatchFailure || !stored)
-            return assigned;
+        if (step == Step::InputFailure) return inputFailure();
+        if (step == Step::MatchFailure || !stored) return assigned;
         converted = true;
-        if (!suppress)
-            ++assigned;
+        if (!suppress) ++assigned;
     }
     return assigned;
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -23,8 +23,7 @@ public:
     explicit StringScanInput(std::string_view text) : text_(text) {}
     int get() override { return position_ < text_.size() ? (unsigned char)text_[position_++] : -1; }
     void unget(int c) override {
-        if (c >= 0 && position_ > 0)
-            --position_;
+        if (c >= 0 && position_ > 0) --position_;
     }
     size_t position() const { return position_; }
 
@@ -49,4 +48,4 @@ public:
 // the first conversion.
 int scanText(std::string_view format, ScanInput &input, ScanTargets &targets);
 
-} // namespace tessary
+}  // namespace tessary

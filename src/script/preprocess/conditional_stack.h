@@ -18,20 +18,19 @@ public:
     }
     // True when an #elif at this point must have its condition evaluated.
     bool elifNeedsCondition() const {
-        return !levels_.empty() && levels_.back().parentActive && !levels_.back().taken &&
-               !levels_.back().elseSeen;
+        return !levels_.empty() && levels_.back().parentActive && !levels_.back().taken && !levels_.back().elseSeen;
     }
     // Each returns false when there is no open chain to continue (or #else was already seen).
     bool elseIf(bool condition) {
         if (levels_.empty() || levels_.back().elseSeen) return false;
-        Level& level = levels_.back();
+        Level &level = levels_.back();
         level.keeping = level.parentActive && !level.taken && condition;
         level.taken = level.taken || level.keeping;
         return true;
     }
     bool elseBranch() {
         if (levels_.empty() || levels_.back().elseSeen) return false;
-        Level& level = levels_.back();
+        Level &level = levels_.back();
         level.keeping = level.parentActive && !level.taken;
         level.taken = true;
         level.elseSeen = true;

@@ -12,20 +12,23 @@ int hexDigit(char c) {
 
 }  // namespace
 
-EscapeError decodeEscape(std::string_view text, std::size_t& pos, int& value) {
+EscapeError decodeEscape(std::string_view text, std::size_t &pos, int &value) {
     value = 0;
     if (pos >= text.size()) return EscapeError::UnknownEscape;
     const char c = text[pos++];
     switch (c) {
-        case '"': case '\'': case '?': case '\\': value = c; return EscapeError::None;
-        case 'a': value = 7; return EscapeError::None;
-        case 'b': value = '\b'; return EscapeError::None;
-        case 'f': value = '\f'; return EscapeError::None;
-        case 'n': value = '\n'; return EscapeError::None;
-        case 'r': value = '\r'; return EscapeError::None;
-        case 't': value = '\t'; return EscapeError::None;
-        case 'v': value = '\v'; return EscapeError::None;
-        default: break;
+    case '"':
+    case '\'':
+    case '?':
+    case '\\': value = c; return EscapeError::None;
+    case 'a': value = 7; return EscapeError::None;
+    case 'b': value = '\b'; return EscapeError::None;
+    case 'f': value = '\f'; return EscapeError::None;
+    case 'n': value = '\n'; return EscapeError::None;
+    case 'r': value = '\r'; return EscapeError::None;
+    case 't': value = '\t'; return EscapeError::None;
+    case 'v': value = '\v'; return EscapeError::None;
+    default: break;
     }
     if (c >= '0' && c <= '7') {
         int v = c - '0';
@@ -54,15 +57,15 @@ EscapeError decodeEscape(std::string_view text, std::size_t& pos, int& value) {
 
 std::string escapeErrorMessage(EscapeError error, char escaped) {
     switch (error) {
-        case EscapeError::OctalValue: return "Illegal character octal value";
-        case EscapeError::HexValue: return "Illegal character hex value";
-        case EscapeError::UnknownEscape: {
-            std::string message = "Illegal character escape sequence `\\";
-            message += escaped;
-            message += '\'';
-            return message;
-        }
-        case EscapeError::None: break;
+    case EscapeError::OctalValue: return "Illegal character octal value";
+    case EscapeError::HexValue: return "Illegal character hex value";
+    case EscapeError::UnknownEscape: {
+        std::string message = "Illegal character escape sequence `\\";
+        message += escaped;
+        message += '\'';
+        return message;
+    }
+    case EscapeError::None: break;
     }
     return {};
 }

@@ -10,8 +10,7 @@ namespace tessary {
 
 using namespace text_scan;
 
-bool replaceDefinedOperators(std::string_view text, const MacroTable& macros, std::string& out,
-                             std::string& error) {
+bool replaceDefinedOperators(std::string_view text, const MacroTable &macros, std::string &out, std::string &error) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
@@ -78,7 +77,7 @@ class IfExpressionParser {
 public:
     explicit IfExpressionParser(std::string_view text) : text_(text) {}
 
-    bool parse(bool& value, std::string& error) {
+    bool parse(bool &value, std::string &error) {
         Value v = logicalOr(true);
         if (error_.empty()) {
             skip();
@@ -137,19 +136,22 @@ private:
 
     Value bitOr(bool live) {
         Value left = bitXor(live);
-        while (!failed() && take("|", "|")) left = combine(left, bitXor(live), [](std::uint32_t a, std::uint32_t b) { return a | b; });
+        while (!failed() && take("|", "|"))
+            left = combine(left, bitXor(live), [](std::uint32_t a, std::uint32_t b) { return a | b; });
         return left;
     }
 
     Value bitXor(bool live) {
         Value left = bitAnd(live);
-        while (!failed() && take("^")) left = combine(left, bitAnd(live), [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
+        while (!failed() && take("^"))
+            left = combine(left, bitAnd(live), [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
         return left;
     }
 
     Value bitAnd(bool live) {
         Value left = equality(live);
-        while (!failed() && take("&", "&")) left = combine(left, equality(live), [](std::uint32_t a, std::uint32_t b) { return a & b; });
+        while (!failed() && take("&", "&"))
+            left = combine(left, equality(live), [](std::uint32_t a, std::uint32_t b) { return a & b; });
         return left;
     }
 
@@ -235,10 +237,14 @@ private:
         Value left = unary(live);
         while (!failed()) {
             char op = 0;
-            if (take("*")) op = '*';
-            else if (take("/")) op = '/';
-            else if (take("%")) op = '%';
-            else break;
+            if (take("*"))
+                op = '*';
+            else if (take("/"))
+                op = '/';
+            else if (take("%"))
+                op = '%';
+            else
+                break;
             left = arithmetic(op, left, unary(live), live);
         }
         return left;
@@ -348,7 +354,7 @@ private:
 
 }  // namespace
 
-bool evaluateIfExpression(std::string_view text, bool& value, std::string& error) {
+bool evaluateIfExpression(std::string_view text, bool &value, std::string &error) {
     IfExpressionParser parser(text);
     return parser.parse(value, error);
 }

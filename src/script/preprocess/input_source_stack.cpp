@@ -7,7 +7,7 @@ constexpr std::size_t kFileBlockSize = 512;
 
 }  // namespace
 
-InputSource::InputSource(std::string name, std::FILE* file, std::string text)
+InputSource::InputSource(std::string name, std::FILE *file, std::string text)
     : name_(std::move(name)), file_(file), buffer_(std::move(text)) {}
 
 InputSource::~InputSource() {
@@ -18,8 +18,8 @@ std::unique_ptr<InputSource> InputSource::fromText(std::string_view text, std::s
     return std::unique_ptr<InputSource>(new InputSource(std::move(name), nullptr, std::string(text)));
 }
 
-std::unique_ptr<InputSource> InputSource::openFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+std::unique_ptr<InputSource> InputSource::openFile(const std::string &path) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return nullptr;
     return std::unique_ptr<InputSource>(new InputSource(path, file, {}));
 }

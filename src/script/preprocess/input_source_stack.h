@@ -14,10 +14,10 @@ class InputSource {
 public:
     static std::unique_ptr<InputSource> fromText(std::string_view text, std::string name);
     // Null when the file cannot be opened.
-    static std::unique_ptr<InputSource> openFile(const std::string& path);
+    static std::unique_ptr<InputSource> openFile(const std::string &path);
     ~InputSource();
-    InputSource(const InputSource&) = delete;
-    InputSource& operator=(const InputSource&) = delete;
+    InputSource(const InputSource &) = delete;
+    InputSource &operator=(const InputSource &) = delete;
 
     // The next byte (0 to 255), or -1 at the end. A newline advances the line number.
     int get() {
@@ -37,7 +37,7 @@ public:
         return static_cast<unsigned char>(buffer_[pos_]);
     }
 
-    const std::string& name() const { return name_; }
+    const std::string &name() const { return name_; }
     bool isFile() const { return file_ != nullptr; }
     // The line the next byte belongs to.
     int line() const { return line_; }
@@ -45,11 +45,11 @@ public:
     int lastLine() const { return lastNewline_ && line_ > 1 ? line_ - 1 : line_; }
 
 private:
-    InputSource(std::string name, std::FILE* file, std::string text);
+    InputSource(std::string name, std::FILE *file, std::string text);
     bool refill();
 
     std::string name_;
-    std::FILE* file_ = nullptr;
+    std::FILE *file_ = nullptr;
     std::string buffer_;  // the whole text, or the current block of a file
     std::size_t pos_ = 0;
     int line_ = 1;
@@ -64,8 +64,8 @@ public:
     void pop() {
         if (!inputs_.empty()) inputs_.pop_back();
     }
-    InputSource& top() { return *inputs_.back(); }
-    const InputSource& top() const { return *inputs_.back(); }
+    InputSource &top() { return *inputs_.back(); }
+    const InputSource &top() const { return *inputs_.back(); }
     std::size_t depth() const { return inputs_.size(); }
     bool empty() const { return inputs_.empty(); }
 

@@ -4,7 +4,7 @@ namespace tessary {
 namespace {
 
 // Consumes a /* comment whose opening has been read, up to and including its closing.
-void skipBlockComment(InputSource& input) {
+void skipBlockComment(InputSource &input) {
     int previous = 0;
     for (int c = input.get(); c >= 0; c = input.get()) {
         if (previous == '*' && c == '/') return;
@@ -13,7 +13,7 @@ void skipBlockComment(InputSource& input) {
 }
 
 // Consumes a // comment up to, not including, its line end; a backslash continuation extends it.
-void skipLineComment(InputSource& input) {
+void skipLineComment(InputSource &input) {
     int previous = 0;
     for (int c = input.peek(); c >= 0; c = input.peek()) {
         if (c == '\n' && previous != '\\') return;
@@ -23,7 +23,7 @@ void skipLineComment(InputSource& input) {
 }
 
 // After a backslash: true when a line end follows (consumed), so the lines join.
-bool takeContinuation(InputSource& input) {
+bool takeContinuation(InputSource &input) {
     while (input.peek() == '\r') input.get();
     if (input.peek() != '\n') return false;
     input.get();
@@ -32,7 +32,7 @@ bool takeContinuation(InputSource& input) {
 
 }  // namespace
 
-bool readLogicalLine(InputSource& input, LogicalLine& out) {
+bool readLogicalLine(InputSource &input, LogicalLine &out) {
     out.text.clear();
     out.openQuote = 0;
     out.endedInContinuation = false;

@@ -12,7 +12,7 @@ using namespace text_scan;
 namespace {
 
 // Reads "(a, b, c)" starting just past the '('. Returns the position after ')' or npos.
-std::size_t parseParameters(std::string_view text, std::size_t pos, std::vector<std::string_view>& names) {
+std::size_t parseParameters(std::string_view text, std::size_t pos, std::vector<std::string_view> &names) {
     pos = skipBlanks(text, pos);
     if (pos < text.size() && text[pos] == ')') return pos + 1;
     while (true) {
@@ -33,7 +33,7 @@ std::size_t parseParameters(std::string_view text, std::size_t pos, std::vector<
     }
 }
 
-int parameterIndex(const std::vector<std::string_view>& names, std::string_view word) {
+int parameterIndex(const std::vector<std::string_view> &names, std::string_view word) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == word) return static_cast<int>(i);
     }
@@ -41,8 +41,7 @@ int parameterIndex(const std::vector<std::string_view>& names, std::string_view 
 }
 
 // Builds the stored body: one blank for each run of blanks outside literals, parameter markers.
-MacroDefinitionError buildBody(std::string_view text, const std::vector<std::string_view>& names,
-                               std::string& body) {
+MacroDefinitionError buildBody(std::string_view text, const std::vector<std::string_view> &names, std::string &body) {
     text = trim(text);
     body.clear();
     body.reserve(text.size());
@@ -59,8 +58,7 @@ MacroDefinitionError buildBody(std::string_view text, const std::vector<std::str
             bool closed = false;
             const std::size_t end = literalEnd(text, pos, &closed);
             if (!closed) {
-                return c == '"' ? MacroDefinitionError::MissingDoubleQuote
-                                : MacroDefinitionError::MissingSingleQuote;
+                return c == '"' ? MacroDefinitionError::MissingDoubleQuote : MacroDefinitionError::MissingSingleQuote;
             }
             body.append(text.substr(pos, end - pos));
             pos = end;
@@ -96,20 +94,20 @@ MacroDefinitionError buildBody(std::string_view text, const std::vector<std::str
 
 }  // namespace
 
-const char* macroDefinitionMessage(MacroDefinitionError error) {
+const char *macroDefinitionMessage(MacroDefinitionError error) {
     switch (error) {
-        case MacroDefinitionError::Empty: return "empty '#define' directive";
-        case MacroDefinitionError::Illegal: return "Illegal macro definition";
-        case MacroDefinitionError::BeginsWithPaste: return "macro definition begins with ##";
-        case MacroDefinitionError::EndsWithPaste: return "macro definition ends with ##";
-        case MacroDefinitionError::MissingDoubleQuote: return "Missing end \" in macro token sequence";
-        case MacroDefinitionError::MissingSingleQuote: return "Missing end ' in macro token sequence";
-        case MacroDefinitionError::None: break;
+    case MacroDefinitionError::Empty: return "empty '#define' directive";
+    case MacroDefinitionError::Illegal: return "Illegal macro definition";
+    case MacroDefinitionError::BeginsWithPaste: return "macro definition begins with ##";
+    case MacroDefinitionError::EndsWithPaste: return "macro definition ends with ##";
+    case MacroDefinitionError::MissingDoubleQuote: return "Missing end \" in macro token sequence";
+    case MacroDefinitionError::MissingSingleQuote: return "Missing end ' in macro token sequence";
+    case MacroDefinitionError::None: break;
     }
     return "";
 }
 
-MacroDefinitionError parseMacroDefinition(std::string_view text, MacroEntry& entry) {
+MacroDefinitionError parseMacroDefinition(std::string_view text, MacroEntry &entry) {
     std::size_t pos = skipBlanks(text, 0);
     if (pos >= text.size()) return MacroDefinitionError::Empty;
     if (!isMacroNameStart(text[pos])) return MacroDefinitionError::Illegal;

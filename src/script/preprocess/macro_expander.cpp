@@ -12,7 +12,7 @@ using namespace text_scan;
 
 namespace {
 
-const char* const kTooComplex = "Macro expansion too complex";
+const char *const kTooComplex = "Macro expansion too complex";
 
 std::string stringize(std::string_view argument) {
     argument = trim(argument);
@@ -35,7 +35,7 @@ std::string stringize(std::string_view argument) {
 }  // namespace
 
 std::string dynamicMacroValue(MacroKind kind, std::string_view fileName, int line) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    static const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (kind == MacroKind::File) return "\"" + std::string(fileName) + "\"";
     if (kind == MacroKind::Line) return std::to_string(line);
@@ -56,35 +56,38 @@ std::string dynamicMacroValue(MacroKind kind, std::string_view fileName, int lin
 // original text; while a frame is on the stack its macro is not expanded again.
 class MacroExpansion {
 public:
-    MacroExpansion(const MacroExpander& owner, const MacroExpansionContext& context,
-                   std::vector<const MacroEntry*> disabled, int argumentDepth)
-        : table_(owner.table_), owner_(owner), context_(context), disabled_(std::move(disabled)),
+    MacroExpansion(const MacroExpander &owner, const MacroExpansionContext &context,
+                   std::vector<const MacroEntry *> disabled, int argumentDepth)
+        : table_(owner.table_),
+          owner_(owner),
+          context_(context),
+          disabled_(std::move(disabled)),
           argumentDepth_(argumentDepth) {}
 
-    bool run(std::string_view text, std::string& out);
+    bool run(std::string_view text, std::string &out);
 
 private:
     struct Frame {
         std::string text;
         std::size_t pos;
-        const MacroEntry* macro;
+        const MacroEntry *macro;
     };
 
     void popExhausted();
-    bool isDisabled(const MacroEntry* macro) const;
-    bool replaceIdentifier(std::string_view name, std::string& out);
+    bool isDisabled(const MacroEntry *macro) const;
+    bool replaceIdentifier(std::string_view name, std::string &out);
     bool findOpenParen();
-    bool collectArguments(std::vector<std::string>& arguments, std::string& raw);
-    bool substitute(const MacroEntry& macro, const std::vector<std::string>& arguments, std::string& result);
-    bool expandArgument(std::string_view argument, std::string& result);
+    bool collectArguments(std::vector<std::string> &arguments, std::string &raw);
+    bool substitute(const MacroEntry &macro, const std::vector<std::string> &arguments, std::string &result);
+    bool expandArgument(std::string_view argument, std::string &result);
     void fail(std::string_view message) {
         if (context_.error) context_.error(message);
     }
 
-    const MacroTable& table_;
-    const MacroExpander& owner_;
-    const MacroExpansionContext& context_;
-    std::vector<const MacroEntry*> disabled_;
+    const MacroTable &table_;
+    const MacroExpander &owner_;
+    const MacroExpansionContext &context_;
+    std::vector<const MacroEntry *> disabled_;
     int argumentDepth_;
     std::vector<Frame> frames_;
     bool stopped_ = false;
@@ -94,19 +97,19 @@ void MacroExpansion::popExhausted() {
     while (frames_.size() > 1 && frames_.back().pos >= frames_.back().text.size()) frames_.pop_back();
 }
 
-bool MacroExpansion::isDisabled(const MacroEntry* macro) const {
-    for (const Frame& f : frames_) {
+bool MacroExpansion::isDisabled(const MacroEntry *macro) const {
+    for (const Frame &f : frames_) {
         if (f.macro == macro) return true;
     }
     return std::find(disabled_.begin(), disabled_.end(), macro) != disabled_.end();
 }
 
-bool MacroExpansion::run(std::string_view text, std::string& out) {
+bool MacroExpansion::run(std::string_view text, std::string &out) {
     frames_.push_back({std::string(text), 0, nullptr});
     const std::size_t outStart = out.size();
     while (!stopped_) {
         popExhausted();
-        Frame& f = frames_.back();
+        Frame &f = frames_.back();
         if (f.pos >= f.text.size()) break;
         const std::string_view t = f.text;
         const char c = t[f.pos];
@@ -136,8 +139,8 @@ bool MacroExpansion::run(std::string_view text, std::string& out) {
     return !stopped_;
 }
 
-bool MacroExpansion::replaceIdentifier(std::string_view name, std::string& out) {
-    const MacroEntry* macro = table_.find(name);
+bool MacroExpansion::replaceIdentifier(std::string_view name, std::string &out) {
+    const MacroEntry *macro = table_.find(name);
     if (macro == nullptr || isDisabled(macro)) {
         out.append(name);
         return true;
@@ -176,7 +179,7 @@ bool MacroExpansion::replaceIdentifier(std::string_view name, std::string& out) 
 
 bool MacroExpansion::findOpenParen() {
     for (std::size_t k = frames_.size(); k-- > 0;) {
-        Frame& f = frames_[k];
+        Frame &f = frames_[k];
         const std::size_t p = skipBlanks(f.text, f.pos);
         if (p >= f.text.size()) continue;  // only blanks left here: the '(' may follow outside
         if (f.text[p] != '(') return false;
@@ -187,12 +190,12 @@ bool MacroExpansion::findOpenParen() {
     return false;
 }
 
-bool MacroExpansion::collectArguments(std::vector<std::string>& arguments, std::string& raw) {
+bool MacroExpansion::collectArguments(std::vector<std::string> &arguments, std::string &raw) {
     std::string current;
     int depth = 0;
     while (true) {
         popExhausted();
-        Frame& f = frames_.back();
+        Frame &f = frames_.back();
         if (f.pos >= f.text.size()) {
             std::string more;
             if (context_.continuation == ArgumentContinuation::FetchLines && context_.moreText &&
@@ -236,14 +239,14 @@ bool MacroExpansion::collectArguments(std::vector<std::string>& arguments, std::
     }
 }
 
-bool MacroExpansion::expandArgument(std::string_view argument, std::string& result) {
+bool MacroExpansion::expandArgument(std::string_view argument, std::string &result) {
     if (argumentDepth_ >= MacroExpander::kMaxArgumentDepth) {
         fail(kTooComplex);
         stopped_ = true;
         return false;
     }
-    std::vector<const MacroEntry*> disabled = disabled_;
-    for (const Frame& f : frames_) {
+    std::vector<const MacroEntry *> disabled = disabled_;
+    for (const Frame &f : frames_) {
         if (f.macro != nullptr) disabled.push_back(f.macro);
     }
     MacroExpansionContext inner = context_;
@@ -256,15 +259,17 @@ bool MacroExpansion::expandArgument(std::string_view argument, std::string& resu
     return true;
 }
 
-bool MacroExpansion::substitute(const MacroEntry& macro, const std::vector<std::string>& arguments,
-                                std::string& result) {
-    const std::string& body = macro.body;
+bool MacroExpansion::substitute(const MacroEntry &macro, const std::vector<std::string> &arguments,
+                                std::string &result) {
+    const std::string &body = macro.body;
     std::vector<std::optional<std::string>> expanded(arguments.size());
     auto argumentAt = [&](std::size_t i) -> std::size_t {
         const auto index = static_cast<std::size_t>(static_cast<unsigned char>(body[i + 1]) - 1);
         return std::min(index, arguments.empty() ? 0 : arguments.size() - 1);
     };
-    auto isMarker = [&](std::size_t i) { return i + 1 < body.size() && body[i] == kParameterMarker && !arguments.empty(); };
+    auto isMarker = [&](std::size_t i) {
+        return i + 1 < body.size() && body[i] == kParameterMarker && !arguments.empty();
+    };
 
     std::size_t i = 0;
     while (i < body.size()) {
@@ -315,8 +320,7 @@ bool MacroExpansion::substitute(const MacroEntry& macro, const std::vector<std::
     return true;
 }
 
-bool MacroExpander::expand(std::string_view text, const MacroExpansionContext& context,
-                           std::string& out) const {
+bool MacroExpander::expand(std::string_view text, const MacroExpansionContext &context, std::string &out) const {
     MacroExpansion expansion(*this, context, {}, 0);
     return expansion.run(text, out);
 }

@@ -16,15 +16,15 @@ std::uint32_t MacroTable::hashName(std::string_view name) {
     return sum;
 }
 
-const MacroEntry* MacroTable::find(std::string_view name) const {
+const MacroEntry *MacroTable::find(std::string_view name) const {
     const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
 MacroTable::DefineResult MacroTable::define(MacroEntry entry) {
-    if (const MacroEntry* old = find(entry.name)) {
-        const bool same = old->parameterCount == entry.parameterCount && old->body == entry.body &&
-                          old->kind == entry.kind;
+    if (const MacroEntry *old = find(entry.name)) {
+        const bool same =
+            old->parameterCount == entry.parameterCount && old->body == entry.body && old->kind == entry.kind;
         return same ? DefineResult::Identical : DefineResult::Conflict;
     }
     entry.nameHash = hashName(entry.name);
@@ -36,10 +36,10 @@ MacroTable::DefineResult MacroTable::define(MacroEntry entry) {
 }
 
 bool MacroTable::undefine(std::string_view name) {
-    const MacroEntry* entry = find(name);
+    const MacroEntry *entry = find(name);
     if (entry == nullptr) return false;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [entry](const auto& owned) { return owned.get() == entry; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [entry](const auto &owned) { return owned.get() == entry; });
     removeAt(static_cast<std::size_t>(it - entries_.begin()));
     return true;
 }

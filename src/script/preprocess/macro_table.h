@@ -19,12 +19,12 @@ inline constexpr int kMaxMacroParameters = 127;
 
 struct MacroEntry {
     std::string name;
-    std::string body;             // blanks normalised, parameters replaced by markers
-    int parameterCount = -1;      // -1 for an object-like macro
-    std::string definingFile;     // input name at the time of definition
+    std::string body;          // blanks normalised, parameters replaced by markers
+    int parameterCount = -1;   // -1 for an object-like macro
+    std::string definingFile;  // input name at the time of definition
     MacroKind kind = MacroKind::Plain;
     std::uint32_t nameHash = 0;
-    std::uint64_t sequence = 0;   // creation order, for rolling back a failed unit
+    std::uint64_t sequence = 0;  // creation order, for rolling back a failed unit
 
     bool functionLike() const { return parameterCount >= 0; }
 };
@@ -41,7 +41,7 @@ public:
     // padded with zero bytes.
     static std::uint32_t hashName(std::string_view name);
 
-    const MacroEntry* find(std::string_view name) const;
+    const MacroEntry *find(std::string_view name) const;
     // Adds the entry, or compares it with the existing macro of that name: same parameter count
     // and body is Identical, anything else a Conflict that keeps the old definition.
     DefineResult define(MacroEntry entry);
@@ -52,13 +52,13 @@ public:
     void rollBack(std::uint64_t mark);
 
     std::size_t size() const { return entries_.size(); }
-    const std::vector<std::unique_ptr<MacroEntry>>& entries() const { return entries_; }
+    const std::vector<std::unique_ptr<MacroEntry>> &entries() const { return entries_; }
 
 private:
     void removeAt(std::size_t index);
 
     std::vector<std::unique_ptr<MacroEntry>> entries_;
-    std::unordered_map<std::string_view, MacroEntry*> byName_;  // keys view the entries' own names
+    std::unordered_map<std::string_view, MacroEntry *> byName_;  // keys view the entries' own names
     std::uint64_t nextSequence_ = 1;
 };
 

@@ -32,8 +32,8 @@ double toDouble(std::string_view digits) {
 }
 
 // Integer digits in the given base; the value wraps past 32 bits and `overflow` remembers it.
-std::size_t scanDigits(std::string_view text, std::size_t pos, int base, std::uint64_t& value,
-                       bool& overflow, bool& badDigit) {
+std::size_t scanDigits(std::string_view text, std::size_t pos, int base, std::uint64_t &value, bool &overflow,
+                       bool &badDigit) {
     while (pos < text.size()) {
         const char c = text[pos];
         const bool ok = base == 16 ? isHexDigit(c) : isDigit(c);

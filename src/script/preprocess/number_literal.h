@@ -14,7 +14,7 @@ struct NumberLiteral {
     double floatValue = 0.0;     // floating kinds
     std::size_t length = 0;      // characters consumed, suffix and any malformed tail included
     bool unsignedSuffix = false;
-    bool malformed = false;      // a bad suffix or digit: "Declaration syntax error"
+    bool malformed = false;  // a bad suffix or digit: "Declaration syntax error"
 
     bool floating() const { return kind == NumberKind::Float || kind == NumberKind::Double; }
 };

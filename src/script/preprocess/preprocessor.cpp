@@ -10,13 +10,14 @@
 
 namespace tessary {
 
-ScriptPreprocessor::ScriptPreprocessor(ScriptDiagnostics& diagnostics)
+ScriptPreprocessor::ScriptPreprocessor(ScriptDiagnostics &diagnostics)
     : diagnostics_(diagnostics), inputs_(std::make_unique<InputSourceStack>()) {
     inputs_->push(InputSource::fromText({}, "::script::"));
-    const std::pair<const char*, MacroKind> dynamic[] = {
-        {"__FILE__", MacroKind::File}, {"__LINE__", MacroKind::Line},
-        {"__DATE__", MacroKind::Date}, {"__TIME__", MacroKind::Time}};
-    for (const auto& [name, kind] : dynamic) {
+    const std::pair<const char *, MacroKind> dynamic[] = {{"__FILE__", MacroKind::File},
+                                                          {"__LINE__", MacroKind::Line},
+                                                          {"__DATE__", MacroKind::Date},
+                                                          {"__TIME__", MacroKind::Time}};
+    for (const auto &[name, kind] : dynamic) {
         MacroEntry entry;
         entry.name = name;
         entry.kind = kind;
@@ -40,24 +41,22 @@ void ScriptPreprocessor::discardUnit() {
     units_.pop_back();
 }
 
-ConditionalStack& ScriptPreprocessor::conditionals() { return *units_.back().conditionals; }
+ConditionalStack &ScriptPreprocessor::conditionals() { return *units_.back().conditionals; }
 
-const std::string& ScriptPreprocessor::currentInputName() const { return inputs_->top().name(); }
+const std::string &ScriptPreprocessor::currentInputName() const { return inputs_->top().name(); }
 
 int ScriptPreprocessor::currentLine() const { return currentLine_; }
 
-bool ScriptPreprocessor::pointersSafeByDefault() const {
-    return pointerDefaults_.empty() || pointerDefaults_.back();
-}
+bool ScriptPreprocessor::pointersSafeByDefault() const { return pointerDefaults_.empty() || pointerDefaults_.back(); }
 
 void ScriptPreprocessor::reportError(std::string_view message) {
     diagnostics_.preprocessorError(currentLine_, message);
 }
 
-bool ScriptPreprocessor::nextLine(SourceLine& out) {
+bool ScriptPreprocessor::nextLine(SourceLine &out) {
     LogicalLine line;
     while (!units_.empty()) {
-        InputSource& input = inputs_->top();
+        InputSource &input = inputs_->top();
         if (!readLogicalLine(input, line)) {
             if (inputs_->depth() > units_.back().depth) {
                 inputs_->pop();  // an included file ended: back to its includer
@@ -82,7 +81,7 @@ bool ScriptPreprocessor::nextLine(SourceLine& out) {
     return false;
 }
 
-bool ScriptPreprocessor::processLine(const LogicalLine& line, SourceLine& out) {
+bool ScriptPreprocessor::processLine(const LogicalLine &line, SourceLine &out) {
     const bool active = conditionals().active();
     const std::size_t first = text_scan::skipBlanks(line.text, 0);
     const bool directive = first < line.text.size() && line.text[first] == '#';
@@ -106,19 +105,19 @@ bool ScriptPreprocessor::processLine(const LogicalLine& line, SourceLine& out) {
     return true;
 }
 
-bool ScriptPreprocessor::fetchContinuationLine(std::string& more) {
+bool ScriptPreprocessor::fetchContinuationLine(std::string &more) {
     LogicalLine line;
     if (!readLogicalLine(inputs_->top(), line)) return false;
     more = std::move(line.text);
     return true;
 }
 
-bool ScriptPreprocessor::expandText(std::string_view text, bool fromLineOfInput, std::string& out) {
+bool ScriptPreprocessor::expandText(std::string_view text, bool fromLineOfInput, std::string &out) {
     MacroExpansionContext context;
     if (fromLineOfInput) {
         if (inputs_->top().isFile()) {
             context.continuation = ArgumentContinuation::FetchLines;
-            context.moreText = [this](std::string& more) { return fetchContinuationLine(more); };
+            context.moreText = [this](std::string &more) { return fetchContinuationLine(more); };
         } else {
             context.continuation = ArgumentContinuation::Refuse;
         }
@@ -129,8 +128,8 @@ bool ScriptPreprocessor::expandText(std::string_view text, bool fromLineOfInput,
     return MacroExpander(macros_).expand(text, context, out);
 }
 
-void ScriptPreprocessor::finishUnit(SourceLine& out) {
-    InputSource& input = inputs_->top();
+void ScriptPreprocessor::finishUnit(SourceLine &out) {
+    InputSource &input = inputs_->top();
     const int last = input.lastLine();
     if (!conditionals().empty()) {
         currentLine_ = last;

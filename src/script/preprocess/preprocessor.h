@@ -22,7 +22,7 @@ struct LogicalLine;
 // long as the engine; macros, include paths and the pointer-default stack persist across units.
 class ScriptPreprocessor : public LineSource {
 public:
-    explicit ScriptPreprocessor(ScriptDiagnostics& diagnostics);
+    explicit ScriptPreprocessor(ScriptDiagnostics &diagnostics);
     ~ScriptPreprocessor() override;
 
     // Pushes a compilation unit as an in-memory input. Its lines come out of nextLine(), followed
@@ -33,21 +33,21 @@ public:
 
     // The next kept line: macro-expanded, or passed on as it is when it is a command line.
     // Directives and skipped lines are consumed here. False when no unit is being read.
-    bool nextLine(SourceLine& out) override;
+    bool nextLine(SourceLine &out) override;
 
     // A host definition: "NAME=value" is defined as "NAME value", "NAME" alone as "NAME 1".
     // False (after reporting) when the definition is refused.
     bool defineHostMacro(std::string_view text);
 
-    MacroTable& macros() { return macros_; }
-    const MacroTable& macros() const { return macros_; }
-    IncludePathList& includePaths() { return includePaths_; }
+    MacroTable &macros() { return macros_; }
+    const MacroTable &macros() const { return macros_; }
+    IncludePathList &includePaths() { return includePaths_; }
 
     // The default for pointer levels written without safe/unsafe, as left by the pragmas so far.
     bool pointersSafeByDefault() const;
 
     // Name and line number of the input being read ("::script::" outside any unit).
-    const std::string& currentInputName() const;
+    const std::string &currentInputName() const;
     int currentLine() const;
 
     // Verbose tracing of include searches ("looking for %s:%d\n"); off unless a sink is given.
@@ -61,15 +61,15 @@ private:
         std::unique_ptr<ConditionalStack> conditionals;
     };
 
-    bool processLine(const LogicalLine& line, SourceLine& out);
-    void finishUnit(SourceLine& out);
+    bool processLine(const LogicalLine &line, SourceLine &out);
+    void finishUnit(SourceLine &out);
     // Expands a kept line or a directive operand; false after an error that stopped the expansion.
-    bool expandText(std::string_view text, bool fromLineOfInput, std::string& out);
-    bool fetchContinuationLine(std::string& more);
+    bool expandText(std::string_view text, bool fromLineOfInput, std::string &out);
+    bool fetchContinuationLine(std::string &more);
     void reportError(std::string_view message);
-    ConditionalStack& conditionals();
+    ConditionalStack &conditionals();
 
-    ScriptDiagnostics& diagnostics_;
+    ScriptDiagnostics &diagnostics_;
     MacroTable macros_;
     IncludePathList includePaths_;
     std::unique_ptr<InputSourceStack> inputs_;

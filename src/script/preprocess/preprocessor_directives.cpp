@@ -26,7 +26,7 @@ void PreprocessorDirectives::run(std::string_view text, bool active) {
     const std::size_t end = identifierEnd(text, start);
     const std::string_view word = text.substr(start, end - start);
     const std::string_view rest = text.substr(end);
-    ConditionalStack& conditionals = pp_.conditionals();
+    ConditionalStack &conditionals = pp_.conditionals();
 
     if (word == "if" || word == "ifdef" || word == "ifndef") {
         if (!active) {
@@ -37,7 +37,7 @@ void PreprocessorDirectives::run(std::string_view text, bool active) {
             ifdef(rest, word == "ifdef");
         }
     } else if (word == "elif") {
-        elif(rest);
+        elif (rest);
     } else if (word == "else") {
         if (!conditionals.elseBranch()) pp_.reportError("Unmatched #else");
     } else if (word == "endif") {
@@ -112,13 +112,13 @@ void PreprocessorDirectives::include(std::string_view text) {
 }
 
 bool PreprocessorDirectives::openInclude(std::string_view name, bool quoted) {
-    InputSourceStack& inputs = *pp_.inputs_;
+    InputSourceStack &inputs = *pp_.inputs_;
     if (name.empty() || inputs.depth() - pp_.units_.back().depth >= kMaxIncludeDepth) return false;
     std::vector<std::string> candidates;
     if (quoted) candidates.emplace_back(name);
-    for (const std::string& dir : pp_.includePaths_.paths()) candidates.push_back(dir + "/" + std::string(name));
+    for (const std::string &dir : pp_.includePaths_.paths()) candidates.push_back(dir + "/" + std::string(name));
     const int depth = static_cast<int>(inputs.depth() - pp_.units_.back().depth);
-    for (const std::string& path : candidates) {
+    for (const std::string &path : candidates) {
         if (pp_.trace_) pp_.trace_("looking for " + path + ":" + std::to_string(depth) + "\n");
         if (auto file = InputSource::openFile(path)) {
             inputs.push(std::move(file));
@@ -157,9 +157,7 @@ bool PreprocessorDirectives::evaluateCondition(std::string_view text) {
     return value;
 }
 
-void PreprocessorDirectives::ifDirective(std::string_view text) {
-    pp_.conditionals().pushIf(evaluateCondition(text));
-}
+void PreprocessorDirectives::ifDirective(std::string_view text) { pp_.conditionals().pushIf(evaluateCondition(text)); }
 
 void PreprocessorDirectives::ifdef(std::string_view text, bool wantDefined) {
     const std::size_t start = skipBlanks(text, 0);
@@ -172,8 +170,8 @@ void PreprocessorDirectives::ifdef(std::string_view text, bool wantDefined) {
     pp_.conditionals().pushIf(defined == wantDefined);
 }
 
-void PreprocessorDirectives::elif(std::string_view text) {
-    ConditionalStack& conditionals = pp_.conditionals();
+void PreprocessorDirectives::elif (std::string_view text) {
+    ConditionalStack &conditionals = pp_.conditionals();
     // The condition is only worth evaluating when no branch of the chain has been taken yet.
     const bool condition = conditionals.elifNeedsCondition() && evaluateCondition(text);
     if (!conditionals.elseIf(condition)) pp_.reportError("Unmatched #else");
@@ -187,7 +185,7 @@ void PreprocessorDirectives::error(std::string_view text) {
 
 void PreprocessorDirectives::pragma(std::string_view text) {
     const std::string_view pragmaText = trim(text);
-    std::vector<bool>& defaults = pp_.pointerDefaults_;
+    std::vector<bool> &defaults = pp_.pointerDefaults_;
     if (pragmaText.find("push_safeptr") != std::string_view::npos) {
         defaults.push_back(true);
     } else if (pragmaText.find("push_unsafeptr") != std::string_view::npos) {
@@ -196,8 +194,7 @@ void PreprocessorDirectives::pragma(std::string_view text) {
         if (!defaults.empty()) defaults.pop_back();
     } else {
         pp_.diagnostics_.warningText("Warning: Unrecognised pragma (" + std::string(pragmaText) + "): " +
-                                     pp_.currentInputName() + " line  " + std::to_string(pp_.currentLine_) +
-                                     "\n");
+                                     pp_.currentInputName() + " line  " + std::to_string(pp_.currentLine_) + "\n");
     }
 }
 

@@ -9,7 +9,7 @@ class ScriptPreprocessor;
 // Carries out one directive line for the preprocessor that owns it.
 class PreprocessorDirectives {
 public:
-    explicit PreprocessorDirectives(ScriptPreprocessor& owner) : pp_(owner) {}
+    explicit PreprocessorDirectives(ScriptPreprocessor &owner) : pp_(owner) {}
 
     // `text` follows the '#'. In a skipped region (`active` false) only the conditional directives
     // are looked at.
@@ -23,13 +23,13 @@ private:
     void include(std::string_view text);
     void ifDirective(std::string_view text);
     void ifdef(std::string_view text, bool wantDefined);
-    void elif(std::string_view text);
+    void elif (std::string_view text);
     void error(std::string_view text);
     void pragma(std::string_view text);
     bool evaluateCondition(std::string_view text);
     bool openInclude(std::string_view name, bool quoted);
 
-    ScriptPreprocessor& pp_;
+    ScriptPreprocessor &pp_;
 };
 
 }  // namespace tessary

@@ -42,7 +42,7 @@ inline std::size_t ppNumberEnd(std::string_view text, std::size_t pos) {
 
 // End of the character or string literal whose opening quote is at pos: just past the closing
 // quote, or text.size() when the literal is not closed (then `closed` is set to false).
-inline std::size_t literalEnd(std::string_view text, std::size_t pos, bool* closed = nullptr) {
+inline std::size_t literalEnd(std::string_view text, std::size_t pos, bool *closed = nullptr) {
     const char quote = text[pos++];
     while (pos < text.size()) {
         const char c = text[pos++];

@@ -75,22 +75,18 @@ void CodeBlock::threadJumps() {
     const int32_t n = size();
     for (int32_t i = 0; i < n; ++i) {
         Instruction &ins = code_[size_t(i)];
-        if (!isJumpOpcode(ins.op))
-            continue;
+        if (!isJumpOpcode(ins.op)) continue;
         // Follow chains, but never more steps than there are instructions (a jump cycle stays as it is).
         for (int32_t steps = 0; steps < n; ++steps) {
             int32_t target = i + ins.a;
-            if (target < 0 || target >= n || target == i)
-                break;
+            if (target < 0 || target >= n || target == i) break;
             const Instruction &next = code_[size_t(target)];
-            if (next.op != OP_JUMP && next.op != ins.op)
-                break;
+            if (next.op != OP_JUMP && next.op != ins.op) break;
             int32_t newTarget = target + next.a;
-            if (newTarget == target)
-                break;
+            if (newTarget == target) break;
             ins.a = newTarget - i;
         }
     }
 }
 
-} // namespace tessary
+}  // namespace tessary

@@ -14,10 +14,10 @@ namespace tessary {
 struct CodeFixup {
     enum Kind : uint8_t { Label, Goto, Break, Continue, Case, Default };
     Kind kind = Label;
-    int32_t index = 0; // instruction index inside the owning block
+    int32_t index = 0;  // instruction index inside the owning block
     int32_t line = 0;
-    int32_t value = 0; // case value
-    std::string name;  // label name
+    int32_t value = 0;  // case value
+    std::string name;   // label name
 };
 
 // A case table: the default target, then (value, target) pairs sorted by value; targets are relative
@@ -43,7 +43,10 @@ public:
     void clear();
 
     // Jump helpers: offsets are relative to the jump instruction.
-    int32_t emitJump(uint16_t op) { emitStructural(op); return size() - 1; }
+    int32_t emitJump(uint16_t op) {
+        emitStructural(op);
+        return size() - 1;
+    }
     void patchJumpTo(int32_t jumpIndex, int32_t target) { code_[size_t(jumpIndex)].a = target - jumpIndex; }
 
     std::vector<CodeFixup> &fixups() { return fixups_; }
@@ -84,4 +87,4 @@ private:
 bool isJumpOpcode(uint16_t op);
 bool isConditionalJump(uint16_t op);
 
-} // namespace tessary
+}  // namespace tessary

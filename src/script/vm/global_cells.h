@@ -34,4 +34,4 @@ private:
     int32_t capacity_ = kInitialCells;
 };
 
-} // namespace tessary
+}  // namespace tessary

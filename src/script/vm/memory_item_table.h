@@ -16,11 +16,11 @@ public:
     static constexpr size_t kGrowth = 10;
 
     enum Tag : uint8_t {
-        kPermanent = 1,     // interned strings, host records: never rolled back
-        kUnitTemporary = 2, // freed when the unit that made it has run
-        kGlobalStorage = 3, // aggregates of file-scope variables and statics
-        kCodeOwned = 4,     // string literals and statics of a function body
-        kScriptHeap = 5,    // blocks a script allocated itself
+        kPermanent = 1,      // interned strings, host records: never rolled back
+        kUnitTemporary = 2,  // freed when the unit that made it has run
+        kGlobalStorage = 3,  // aggregates of file-scope variables and statics
+        kCodeOwned = 4,      // string literals and statics of a function body
+        kScriptHeap = 5,     // blocks a script allocated itself
     };
 
     struct Item {
@@ -60,4 +60,4 @@ private:
     uint64_t totalItems_ = 0;
 };
 
-} // namespace tessary
+}  // namespace tessary

@@ -23,4 +23,4 @@ void setSuperinstructionsEnabled(bool enabled);
 // True for the opcodes only this pass produces.
 bool isFusedOpcode(uint16_t op);
 
-} // namespace tessary
+}  // namespace tessary

@@ -44,8 +44,7 @@ public:
     int32_t intArgument(int32_t i) const { return i < argumentCount_ ? argument(i).i : 0; }
     double doubleArgument(int32_t i) const { return i < argumentCount_ ? argument(i).d : 0.0; }
     SafePointer pointerArgument(int32_t i) const {
-        if (i >= argumentCount_)
-            return {};
+        if (i >= argumentCount_) return {};
         const Value &v = argument(i);
         return {v.p.address, v.p.lower, v.p.upper};
     }
@@ -73,9 +72,9 @@ struct ScriptFunction {
     std::string name;
     bool builtin = false;
     NativeEntry native;
-    std::unique_ptr<CodeBlock> body; // null while only a prototype was compiled
+    std::unique_ptr<CodeBlock> body;  // null while only a prototype was compiled
     std::string inputName;
-    int32_t cell = -1; // GlobalCells index of the descriptor a function value points at
+    int32_t cell = -1;  // GlobalCells index of the descriptor a function value points at
     bool returnsStruct = false;
 };
 
@@ -92,4 +91,4 @@ inline Value functionDescriptor(int32_t id, bool builtin) {
     return descriptor;
 }
 
-} // namespace tessary
+}  // namespace tessary

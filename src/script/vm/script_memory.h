@@ -41,10 +41,11 @@ public:
         return address >= kNullAreaEnd && uint64_t(address) + length <= committedEnd_;
     }
     // The one way host code turns a script address into a pointer: null when the range is not accessible.
-    void *at(uint32_t address, uint32_t length) {
-        return accessible(address, length) ? base_ + address : nullptr;
+    void *at(uint32_t address, uint32_t length) { return accessible(address, length) ? base_ + address : nullptr; }
+    template <typename T>
+    T *as(uint32_t address) {
+        return static_cast<T *>(at(address, sizeof(T)));
     }
-    template <typename T> T *as(uint32_t address) { return static_cast<T *>(at(address, sizeof(T))); }
 
     // Unchecked translation for the virtual machine, which has already checked the range.
     unsigned char *raw(uint32_t address) const { return base_ + address; }
@@ -66,4 +67,4 @@ private:
     std::unordered_map<uint32_t, uint32_t> liveBlocks_;
 };
 
-} // namespace tessary
+}  // namespace tessary

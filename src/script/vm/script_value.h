@@ -46,4 +46,4 @@ inline Value pointerValue(uint32_t address, uint32_t lower, uint32_t upper) {
 // A builtin's result: int in the first word, double in the first two, a pointer as address and bounds.
 using BuiltinResult = Value;
 
-} // namespace tessary
+}  // namespace tessary

@@ -9,39 +9,40 @@ namespace tessary {
 
 namespace {
 
-constexpr uint32_t kJumpBufferMagic = 0x504D4A53u; // "SJMP"
+constexpr uint32_t kJumpBufferMagic = 0x504D4A53u;  // "SJMP"
 constexpr uint32_t kMaxU32 = 0xFFFFFFFFu;
 
-template <typename T> inline T loadAt(const unsigned char *p) {
+template <typename T>
+inline T loadAt(const unsigned char *p) {
     T v;
     std::memcpy(&v, p, sizeof(T));
     return v;
 }
-template <typename T> inline void storeAt(unsigned char *p, T v) { std::memcpy(p, &v, sizeof(T)); }
+template <typename T>
+inline void storeAt(unsigned char *p, T v) {
+    std::memcpy(p, &v, sizeof(T));
+}
 
 inline void putPointers(Value &slot, const void *a, const void *b) {
     std::memcpy(slot.bytes, &a, sizeof(a));
     std::memcpy(slot.bytes + 8, &b, sizeof(b));
 }
-template <typename A, typename B> inline void getPointers(const Value &slot, A *&a, B *&b) {
+template <typename A, typename B>
+inline void getPointers(const Value &slot, A *&a, B *&b) {
     std::memcpy(&a, slot.bytes, sizeof(a));
     std::memcpy(&b, slot.bytes + 8, sizeof(b));
 }
 
 // Saturating truncation toward zero through a 64-bit intermediate: no undefined behaviour on huge or NaN.
 inline int32_t doubleToInt(double d) {
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9.2233720368547758e18)
-        return int32_t(uint32_t(uint64_t(std::numeric_limits<int64_t>::max())));
-    if (d <= -9.2233720368547758e18)
-        return int32_t(uint32_t(uint64_t(std::numeric_limits<int64_t>::min())));
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2233720368547758e18) return int32_t(uint32_t(uint64_t(std::numeric_limits<int64_t>::max())));
+    if (d <= -9.2233720368547758e18) return int32_t(uint32_t(uint64_t(std::numeric_limits<int64_t>::min())));
     return int32_t(uint32_t(uint64_t(int64_t(d))));
 }
 
 inline double narrowToFloat(double d) {
-    if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
-        return d > 0 ? HUGE_VAL : -HUGE_VAL;
+    if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX)) return d > 0 ? HUGE_VAL : -HUGE_VAL;
     return double(float(d));
 }
 
@@ -88,11 +89,13 @@ static_assert(CallFrame::kCallerFrameBase == -1 && CallFrame::kSerial == CallFra
                   CallFrame::kCallee == CallFrame::kArgumentCount - 1,
               "the saved slots lie one above the other between the argument count and FrameBase");
 
-} // namespace
+}  // namespace
 
 ScriptVm::ScriptVm(ScriptEngine &engine, ScriptMemory &memory, MemoryItemTable &items, GlobalCells &globals,
                    ScriptDiagnostics &diagnostics)
-    : memory_(memory), globals_(globals), diagnostics_(diagnostics),
+    : memory_(memory),
+      globals_(globals),
+      diagnostics_(diagnostics),
       builtinServices_{engine, memory, items, diagnostics} {}
 
 ScriptVm::~ScriptVm() = default;
@@ -103,31 +106,26 @@ int32_t ScriptVm::addFunction(std::unique_ptr<ScriptFunction> function) {
 }
 
 void ScriptVm::retire(std::unique_ptr<CodeBlock> body) {
-    if (!body)
-        return;
+    if (!body) return;
     unregisterCode(body.get());
     if (runDepth_ > 0) {
         retired_.push_back(std::move(body));
         return;
     }
-    if (releaseBody_)
-        releaseBody_(*body);
+    if (releaseBody_) releaseBody_(*body);
 }
 
 void ScriptVm::setBody(int32_t id, std::unique_ptr<CodeBlock> body) {
     ScriptFunction *f = function(id);
-    if (!f)
-        return;
+    if (!f) return;
     retire(std::move(f->body));
     f->body = std::move(body);
-    if (f->body)
-        registerCode(f->body.get());
+    if (f->body) registerCode(f->body.get());
 }
 
 void ScriptVm::removeFunction(int32_t id) {
     ScriptFunction *f = function(id);
-    if (!f)
-        return;
+    if (!f) return;
     retire(std::move(f->body));
     if (runDepth_ > 0) {
         // Keep the record while code may still be executing inside it; it can no longer be called.
@@ -145,11 +143,9 @@ ScriptFunction *ScriptVm::resolveFunctionValue(const Value &v) const {
     if (address < ScriptMemory::kGlobalCellsStart || (address - ScriptMemory::kGlobalCellsStart) % 16 != 0)
         return nullptr;
     int32_t index = int32_t((address - ScriptMemory::kGlobalCellsStart) / 16);
-    if (index >= globals_.used())
-        return nullptr;
+    if (index >= globals_.used()) return nullptr;
     const Value &cell = globals_[index];
-    if (cell.w[2] != kFunctionCellMagic || (cell.w[3] ^ kFunctionCellMagic) != cell.w[1])
-        return nullptr;
+    if (cell.w[2] != kFunctionCellMagic || (cell.w[3] ^ kFunctionCellMagic) != cell.w[1]) return nullptr;
     ScriptFunction *f = function(int32_t(cell.w[1]));
     return f && f->cell == index ? f : nullptr;
 }
@@ -171,11 +167,9 @@ ScriptVm::Outcome ScriptVm::run(const CodeBlock &code, Value *result, const Type
         diagnostics_.message("Too many nested script runs\n");
         return Outcome::Failed;
     }
-    if (code.empty())
-        return Outcome::Returned;
+    if (code.empty()) return Outcome::Returned;
     ++runDepth_;
-    if (stacks_.size() < size_t(runDepth_))
-        stacks_.push_back(std::make_unique<std::vector<Value>>(kStackStep));
+    if (stacks_.size() < size_t(runDepth_)) stacks_.push_back(std::make_unique<std::vector<Value>>(kStackStep));
     std::vector<Value> &stack = *stacks_[size_t(runDepth_ - 1)];
     uint32_t savedAggTop = aggTop_;
     uint32_t savedLsp = lsp_;
@@ -184,13 +178,11 @@ ScriptVm::Outcome ScriptVm::run(const CodeBlock &code, Value *result, const Type
     unregisterCode(&code);
     aggTop_ = savedAggTop;
     // A run that ended early leaves no frames behind.
-    if (out == Outcome::Failed)
-        lsp_ = savedLsp;
+    if (out == Outcome::Failed) lsp_ = savedLsp;
     --runDepth_;
     if (runDepth_ == 0) {
         for (auto &body : retired_)
-            if (releaseBody_)
-                releaseBody_(*body);
+            if (releaseBody_) releaseBody_(*body);
         retired_.clear();
     }
     return out;
@@ -225,10 +217,8 @@ ScriptVm::Outcome ScriptVm::execute(const CodeBlock &code, std::vector<Value> &s
     auto growStack = [&](size_t needed) -> bool {
         size_t spIndex = size_t(sp - stackBase), frameIndex = size_t(frameBase - stackBase);
         size_t size = stack.size();
-        while (size < spIndex + needed + 8)
-            size += kStackStep;
-        if (size > kMaxStackSlots)
-            return false;
+        while (size < spIndex + needed + 8) size += kStackStep;
+        if (size > kMaxStackSlots) return false;
         stack.resize(size);
         stackBase = stack.data();
         stackLimit = stackBase + stack.size() - 8;
@@ -240,63 +230,62 @@ ScriptVm::Outcome ScriptVm::execute(const CodeBlock &code, std::vector<Value> &s
 #ifdef TESSARY_INSTRUCTION_BUDGET
     // Fuzzing builds end a run after a fixed number of instructions, so an endless loop is not a hang.
     uint64_t instructionsLeft = TESSARY_INSTRUCTION_BUDGET;
-#define DISPATCH()                                                                                           \
-    do {                                                                                                     \
-        if (__builtin_expect(instructionsLeft-- == 0, 0))                                                    \
-            goto budget_spent;                                                                               \
-        goto *labels[pc->op];                                                                                \
+#define DISPATCH()                                                           \
+    do {                                                                     \
+        if (__builtin_expect(instructionsLeft-- == 0, 0)) goto budget_spent; \
+        goto *labels[pc->op];                                                \
     } while (0)
 #else
 #define DISPATCH() goto *labels[pc->op]
 #endif
-#define NEXT()                                                                                               \
-    do {                                                                                                     \
-        ++pc;                                                                                                \
-        DISPATCH();                                                                                          \
+#define NEXT()      \
+    do {            \
+        ++pc;       \
+        DISPATCH(); \
     } while (0)
-#define CHECK_ACCESS(val, len, access)                                                                       \
-    do {                                                                                                     \
-        uint32_t a_ = (val).p.address;                                                                       \
-        uint64_t e_ = uint64_t(a_) + (len);                                                                  \
-        if (__builtin_expect(e_ > (val).p.upper || a_ < (val).p.lower || a_ < ScriptMemory::kNullAreaEnd ||  \
-                                 e_ > memory_.committedEnd(),                                                \
-                             0)) {                                                                           \
-            accessFault((val), (len), (access));                                                             \
-            goto fail;                                                                                       \
-        }                                                                                                    \
+#define CHECK_ACCESS(val, len, access)                                                                      \
+    do {                                                                                                    \
+        uint32_t a_ = (val).p.address;                                                                      \
+        uint64_t e_ = uint64_t(a_) + (len);                                                                 \
+        if (__builtin_expect(e_ > (val).p.upper || a_ < (val).p.lower || a_ < ScriptMemory::kNullAreaEnd || \
+                                 e_ > memory_.committedEnd(),                                               \
+                             0)) {                                                                          \
+            accessFault((val), (len), (access));                                                            \
+            goto fail;                                                                                      \
+        }                                                                                                   \
     } while (0)
-#define BINARY_I(expr)                                                                                       \
-    do {                                                                                                     \
-        uint32_t x = sp[-1].u, y = sp->u;                                                                    \
-        (void)x;                                                                                             \
-        (void)y;                                                                                             \
-        sp[-1].u = (expr);                                                                                   \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define BINARY_I(expr)                    \
+    do {                                  \
+        uint32_t x = sp[-1].u, y = sp->u; \
+        (void)x;                          \
+        (void)y;                          \
+        sp[-1].u = (expr);                \
+        --sp;                             \
+        NEXT();                           \
     } while (0)
-#define COMPARE_I(op)                                                                                        \
-    do {                                                                                                     \
-        sp[-1].i = sp[-1].i op sp->i;                                                                        \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define COMPARE_I(op)                 \
+    do {                              \
+        sp[-1].i = sp[-1].i op sp->i; \
+        --sp;                         \
+        NEXT();                       \
     } while (0)
-#define COMPARE_U(op)                                                                                        \
-    do {                                                                                                     \
-        sp[-1].i = sp[-1].u op sp->u;                                                                        \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define COMPARE_U(op)                 \
+    do {                              \
+        sp[-1].i = sp[-1].u op sp->u; \
+        --sp;                         \
+        NEXT();                       \
     } while (0)
-#define COMPARE_D(op)                                                                                        \
-    do {                                                                                                     \
-        sp[-1].i = sp[-1].d op sp->d;                                                                        \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define COMPARE_D(op)                 \
+    do {                              \
+        sp[-1].i = sp[-1].d op sp->d; \
+        --sp;                         \
+        NEXT();                       \
     } while (0)
-#define COMPARE_P(op)                                                                                        \
-    do {                                                                                                     \
-        sp[-1].i = sp[-1].p.address op sp->p.address;                                                        \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define COMPARE_P(op)                                 \
+    do {                                              \
+        sp[-1].i = sp[-1].p.address op sp->p.address; \
+        --sp;                                         \
+        NEXT();                                       \
     } while (0)
 
     DISPATCH();
@@ -304,24 +293,20 @@ ScriptVm::Outcome ScriptVm::execute(const CodeBlock &code, std::vector<Value> &s
 L_NOP:
     NEXT();
 L_HALT:
-    if (result)
-        *result = *sp;
-    if (resultType)
-        std::memcpy(resultType, pc->k.bytes, sizeof(*resultType));
+    if (result) *result = *sp;
+    if (resultType) std::memcpy(resultType, pc->k.bytes, sizeof(*resultType));
     outcome = Outcome::Halted;
     goto done;
 L_BUMP:
     sp += pc->a;
-    if (__builtin_expect(sp >= stackLimit, 0) && !growStack(size_t(pc->a)))
-        goto stack_overflow;
+    if (__builtin_expect(sp >= stackLimit, 0) && !growStack(size_t(pc->a))) goto stack_overflow;
     NEXT();
 L_DUP:
     sp[1] = sp[0];
     sp += pc->a;
-    if (__builtin_expect(sp >= stackLimit, 0) && !growStack(1))
-        goto stack_overflow;
+    if (__builtin_expect(sp >= stackLimit, 0) && !growStack(1)) goto stack_overflow;
     NEXT();
-L_SWAP: {
+L_SWAP : {
     Value t = sp[-1];
     sp[-1] = *sp;
     *sp = t;
@@ -362,7 +347,7 @@ L_JNZD:
     }
     *sp = Value{};
     NEXT();
-L_SWITCH: {
+L_SWITCH : {
     const SwitchTable *table;
     std::memcpy(&table, pc->k.bytes, sizeof(table));
     int32_t v = sp->i;
@@ -375,8 +360,7 @@ L_SWITCH: {
         else
             hi = mid;
     }
-    if (lo < table->cases.size() && table->cases[lo].first == v)
-        offset = table->cases[lo].second;
+    if (lo < table->cases.size() && table->cases[lo].first == v) offset = table->cases[lo].second;
     pc += offset;
     DISPATCH();
 }
@@ -384,7 +368,7 @@ L_INDEX:
     sp[-1].p.address += uint32_t(sp->i) * uint32_t(pc->a);
     --sp;
     NEXT();
-L_SETJMP: {
+L_SETJMP : {
     CHECK_ACCESS(*sp, 8, "WRITE");
     uint32_t buffer = sp->p.address;
     JumpRecord rec{current,
@@ -412,7 +396,7 @@ L_SETJMP: {
     *sp = Value{};
     NEXT();
 }
-L_LONGJMP: {
+L_LONGJMP : {
     CHECK_ACCESS(sp[-1], 8, "READ");
     uint32_t buffer = sp[-1].p.address;
     int32_t value = sp->i;
@@ -428,8 +412,8 @@ L_LONGJMP: {
         if (valid) {
             valid = rec.frameBaseIndex == 0 || rec.frameBaseIndex >= CallFrame::kLowestFrameBase;
             uint64_t serial = rec.frameBaseIndex == 0 ? runSerial
-                              : valid ? uint64_t(stackBase[rec.frameBaseIndex + CallFrame::kSerial].l)
-                                      : 0;
+                              : valid                 ? uint64_t(stackBase[rec.frameBaseIndex + CallFrame::kSerial].l)
+                                                      : 0;
             valid = valid && serial == rec.frameSerial;
         }
     }
@@ -452,7 +436,7 @@ L_LONGJMP: {
 L_PUSHARG:
     locals[lsp_++] = *sp;
     NEXT();
-L_PUSHARGF: {
+L_PUSHARGF : {
     Value v{};
     v.f = toFloat(sp->d);
     locals[lsp_++] = v;
@@ -461,7 +445,7 @@ L_PUSHARGF: {
 L_LOADK:
     *sp = pc->k;
     NEXT();
-L_ALLOC: {
+L_ALLOC : {
     uint32_t address = aggBase + uint32_t(pc->b);
     uint32_t size = pc->c;
     std::memset(mb + address, 0, size);
@@ -470,7 +454,7 @@ L_ALLOC: {
 }
 L_FREE:
     NEXT();
-L_INITCOPY: {
+L_INITCOPY : {
     const std::vector<unsigned char> *image;
     std::memcpy(&image, pc->k.bytes, sizeof(image));
     uint32_t n = uint32_t(pc->a);
@@ -478,7 +462,7 @@ L_INITCOPY: {
     std::memcpy(mb + sp->p.address, image->data(), n);
     NEXT();
 }
-L_COPYSTRUCT: {
+L_COPYSTRUCT : {
     uint32_t n = uint32_t(pc->a);
     CHECK_ACCESS(*sp, n, "READ");
     CHECK_ACCESS(sp[-1], n, "WRITE");
@@ -488,41 +472,36 @@ L_COPYSTRUCT: {
     --sp;
     NEXT();
 }
-L_FRAME: {
+L_FRAME : {
     uint64_t top = uint64_t(aggTop_) + uint32_t(pc->a);
-    if (top > uint64_t(ScriptMemory::kAggregateStackStart) + ScriptMemory::kAggregateStackBytes)
-        goto stack_overflow;
+    if (top > uint64_t(ScriptMemory::kAggregateStackStart) + ScriptMemory::kAggregateStackBytes) goto stack_overflow;
     aggBase = aggTop_;
     aggTop_ = uint32_t(top);
     NEXT();
 }
 L_ENTER:
-    if (fpIndex + uint32_t(pc->a) > kMaxLocalCells)
-        goto stack_overflow;
+    if (fpIndex + uint32_t(pc->a) > kMaxLocalCells) goto stack_overflow;
     lsp_ = fpIndex + uint32_t(pc->a);
     NEXT();
 L_LEAVE:
     lsp_ = fpIndex + uint32_t(pc->a);
     NEXT();
 L_RESERVE:
-    if (lsp_ + uint32_t(pc->a) > kMaxLocalCells)
-        goto stack_overflow;
+    if (lsp_ + uint32_t(pc->a) > kMaxLocalCells) goto stack_overflow;
     NEXT();
-L_CALL: {
+L_CALL : {
     int32_t n = sp->i;
     ScriptFunction *f = pc->a >= 0 ? function(pc->a) : resolveFunctionValue(sp[-1]);
     if (!f || (!f->builtin && !f->body && f->cell < 0)) {
         diagnostics_.message("Link error: possible usage of a function pointer before assignment.\n");
         goto fail;
     }
-    if (f->builtin)
-        goto call_builtin_f;
+    if (f->builtin) goto call_builtin_f;
     if (!f->body) {
         diagnostics_.message("Link error: undefined function :-> " + f->name + "\n");
         goto fail;
     }
-    if (sp + 8 >= stackLimit && !growStack(8))
-        goto stack_overflow;
+    if (sp + 8 >= stackLimit && !growStack(8)) goto stack_overflow;
     Value *newFrameBase = sp + CallFrame::kCallStep;
     putPointers(newFrameBase[CallFrame::kReturnAddress], pc + 1, current);
     Value &saved = newFrameBase[CallFrame::kCallerRegisters];
@@ -540,7 +519,7 @@ L_CALL: {
     pc = current->data();
     DISPATCH();
 }
-L_CALLB: {
+L_CALLB : {
     ScriptFunction *f = function(pc->a);
     if (!f || !f->builtin || !f->native) {
         diagnostics_.message("Link error: undefined function :-> " + (f ? f->name : std::string("?")) + "\n");
@@ -548,7 +527,7 @@ L_CALLB: {
     }
     goto call_builtin_f;
 }
-call_builtin_f: {
+call_builtin_f : {
     ScriptFunction *f = pc->a >= 0 ? function(pc->a) : resolveFunctionValue(sp[-1]);
     if (!f->builtin || !f->native) {
         diagnostics_.message("Link error: undefined function :-> " + f->name + "\n");
@@ -567,17 +546,15 @@ call_builtin_f: {
     sp[-1] = r;
     --sp;
     if (call.stopRequested()) {
-        if (result)
-            *result = *sp;
+        if (result) *result = *sp;
         outcome = Outcome::Returned;
         goto done;
     }
     NEXT();
 }
-L_RETURN: {
+L_RETURN : {
     if (frameBase == stackBase) {
-        if (result)
-            *result = *sp;
+        if (result) *result = *sp;
         outcome = Outcome::Returned;
         goto done;
     }
@@ -599,55 +576,55 @@ L_RETURN: {
     DISPATCH();
 }
 
-#define VAR_LOADS(SEG, base)                                                                                 \
-    L_LD##SEG##_I8 : sp->i = int8_t(base[pc->a].bytes[0]);                                                   \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_U8 : sp->i = base[pc->a].bytes[0];                                                           \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_I16 : sp->i = loadAt<int16_t>(base[pc->a].bytes);                                            \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_U16 : sp->i = loadAt<uint16_t>(base[pc->a].bytes);                                           \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_32 : sp->u = base[pc->a].u;                                                                  \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_F32 : sp->d = double(base[pc->a].f);                                                         \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_F64 : sp->d = base[pc->a].d;                                                                 \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_SP : *sp = base[pc->a];                                                                      \
-    NEXT();                                                                                                  \
-    L_LD##SEG##_UP : L_LD##SEG##_AT : *sp = pointerValue(base[pc->a].u, 0, kMaxU32);                         \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_8 : base[pc->a].bytes[0] = uint8_t(sp->u);                                                   \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_16 : storeAt<uint16_t>(base[pc->a].bytes, uint16_t(sp->u));                                  \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_32 : base[pc->a].u = sp->u;                                                                  \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_F32 : base[pc->a].f = toFloat(sp->d);                                                        \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_F64 : base[pc->a].d = sp->d;                                                                 \
-    NEXT();                                                                                                  \
-    L_ST##SEG##_SP : base[pc->a].p.address = sp->p.address;                                                  \
-    base[pc->a].p.lower = sp->p.lower;                                                                       \
-    base[pc->a].p.upper = sp->p.upper;                                                                       \
+#define VAR_LOADS(SEG, base)                                                         \
+    L_LD##SEG##_I8 : sp->i = int8_t(base[pc->a].bytes[0]);                           \
+    NEXT();                                                                          \
+    L_LD##SEG##_U8 : sp->i = base[pc->a].bytes[0];                                   \
+    NEXT();                                                                          \
+    L_LD##SEG##_I16 : sp->i = loadAt<int16_t>(base[pc->a].bytes);                    \
+    NEXT();                                                                          \
+    L_LD##SEG##_U16 : sp->i = loadAt<uint16_t>(base[pc->a].bytes);                   \
+    NEXT();                                                                          \
+    L_LD##SEG##_32 : sp->u = base[pc->a].u;                                          \
+    NEXT();                                                                          \
+    L_LD##SEG##_F32 : sp->d = double(base[pc->a].f);                                 \
+    NEXT();                                                                          \
+    L_LD##SEG##_F64 : sp->d = base[pc->a].d;                                         \
+    NEXT();                                                                          \
+    L_LD##SEG##_SP : *sp = base[pc->a];                                              \
+    NEXT();                                                                          \
+    L_LD##SEG##_UP : L_LD##SEG##_AT : *sp = pointerValue(base[pc->a].u, 0, kMaxU32); \
+    NEXT();                                                                          \
+    L_ST##SEG##_8 : base[pc->a].bytes[0] = uint8_t(sp->u);                           \
+    NEXT();                                                                          \
+    L_ST##SEG##_16 : storeAt<uint16_t>(base[pc->a].bytes, uint16_t(sp->u));          \
+    NEXT();                                                                          \
+    L_ST##SEG##_32 : base[pc->a].u = sp->u;                                          \
+    NEXT();                                                                          \
+    L_ST##SEG##_F32 : base[pc->a].f = toFloat(sp->d);                                \
+    NEXT();                                                                          \
+    L_ST##SEG##_F64 : base[pc->a].d = sp->d;                                         \
+    NEXT();                                                                          \
+    L_ST##SEG##_SP : base[pc->a].p.address = sp->p.address;                          \
+    base[pc->a].p.lower = sp->p.lower;                                               \
+    base[pc->a].p.upper = sp->p.upper;                                               \
     NEXT();
 
     VAR_LOADS(G, g)
     VAR_LOADS(L, fp)
 #undef VAR_LOADS
 
-L_ADDRG: {
+L_ADDRG : {
     uint32_t address = GlobalCells::addressOf(pc->a);
     *sp = pointerValue(address, address, address + uint32_t(pc->b));
     NEXT();
 }
-L_ADDRL: {
+L_ADDRL : {
     uint32_t address = ScriptMemory::kLocalStackStart + (fpIndex + uint32_t(pc->a)) * 16u;
     *sp = pointerValue(address, address, address + uint32_t(pc->b));
     NEXT();
 }
-L_LAGG: {
+L_LAGG : {
     const Value &cell = fp[pc->a];
     uint32_t address = cell.p.address + uint32_t(pc->b);
     *sp = pointerValue(address, address, cell.p.upper);
@@ -682,7 +659,7 @@ L_LDI_F64:
     CHECK_ACCESS(*sp, 8, "READ");
     sp->d = loadAt<double>(mb + sp->p.address);
     NEXT();
-L_LDI_SP: {
+L_LDI_SP : {
     CHECK_ACCESS(*sp, 12, "READ");
     const unsigned char *p = mb + sp->p.address;
     *sp = pointerValue(loadAt<uint32_t>(p), loadAt<uint32_t>(p + 4), loadAt<uint32_t>(p + 8));
@@ -693,14 +670,14 @@ L_LDI_UP:
     *sp = pointerValue(loadAt<uint32_t>(mb + sp->p.address), 0, kMaxU32);
     NEXT();
 
-#define STORE_INDIRECT(len, write)                                                                           \
-    do {                                                                                                     \
-        CHECK_ACCESS(sp[-1], len, "WRITE");                                                                  \
-        unsigned char *p = mb + sp[-1].p.address;                                                            \
-        write;                                                                                               \
-        sp[-1] = *sp;                                                                                        \
-        --sp;                                                                                                \
-        NEXT();                                                                                              \
+#define STORE_INDIRECT(len, write)                \
+    do {                                          \
+        CHECK_ACCESS(sp[-1], len, "WRITE");       \
+        unsigned char *p = mb + sp[-1].p.address; \
+        write;                                    \
+        sp[-1] = *sp;                             \
+        --sp;                                     \
+        NEXT();                                   \
     } while (0)
 L_STI_8:
     STORE_INDIRECT(1, *p = uint8_t(sp->u));
@@ -745,23 +722,19 @@ L_MUL_I:
     BINARY_I(x * y);
 L_DIV_I:
     // A zero divisor skips the operation and keeps the left operand.
-    if (sp->i != 0)
-        sp[-1].i = (sp->i == -1) ? int32_t(0u - sp[-1].u) : sp[-1].i / sp->i;
+    if (sp->i != 0) sp[-1].i = (sp->i == -1) ? int32_t(0u - sp[-1].u) : sp[-1].i / sp->i;
     --sp;
     NEXT();
 L_DIV_U:
-    if (sp->u != 0)
-        sp[-1].u /= sp->u;
+    if (sp->u != 0) sp[-1].u /= sp->u;
     --sp;
     NEXT();
 L_MOD_I:
-    if (sp->i != 0)
-        sp[-1].i = (sp->i == -1) ? 0 : sp[-1].i % sp->i;
+    if (sp->i != 0) sp[-1].i = (sp->i == -1) ? 0 : sp[-1].i % sp->i;
     --sp;
     NEXT();
 L_MOD_U:
-    if (sp->u != 0)
-        sp[-1].u %= sp->u;
+    if (sp->u != 0) sp[-1].u %= sp->u;
     --sp;
     NEXT();
 L_NEG_I:
@@ -822,8 +795,7 @@ L_MUL_D:
     --sp;
     NEXT();
 L_DIV_D:
-    if (sp->d != 0.0)
-        sp[-1].d /= sp->d;
+    if (sp->d != 0.0) sp[-1].d /= sp->d;
     --sp;
     NEXT();
 L_NEG_D:
@@ -858,10 +830,9 @@ L_SUB_P:
     sp[-1].p.address -= sp->u;
     --sp;
     NEXT();
-L_DIFF_P: {
+L_DIFF_P : {
     int32_t diff = int32_t(sp[-1].p.address - sp->p.address);
-    if (pc->a >= 2)
-        diff /= pc->a;
+    if (pc->a >= 2) diff /= pc->a;
     sp[-1] = intValue(diff);
     --sp;
     NEXT();
@@ -891,7 +862,7 @@ L_I2D:
 L_U2D:
     sp->d = double(sp->u);
     NEXT();
-L_D2I: {
+L_D2I : {
     int32_t v = doubleToInt(sp->d);
     *sp = intValue(v);
     NEXT();
@@ -935,4 +906,4 @@ done:
 #undef COMPARE_P
 }
 
-} // namespace tessary
+}  // namespace tessary

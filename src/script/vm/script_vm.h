@@ -59,8 +59,7 @@ public:
     void registerCode(const CodeBlock *code) { ++liveCode_[code]; }
     void unregisterCode(const CodeBlock *code) {
         auto it = liveCode_.find(code);
-        if (it != liveCode_.end() && --it->second <= 0)
-            liveCode_.erase(it);
+        if (it != liveCode_.end() && --it->second <= 0) liveCode_.erase(it);
     }
 
 private:
@@ -91,4 +90,4 @@ private:
     uint64_t serial_ = 0;
 };
 
-} // namespace tessary
+}  // namespace tessary

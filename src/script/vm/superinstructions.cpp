@@ -20,7 +20,10 @@ enum MemberArithShape { TESSARY_SUPER_MEMBER_ARITH_SHAPES(TESSARY_SHAPE, M_, ) k
 enum MemberCompareShape { TESSARY_SUPER_MEMBER_COMPARE_SHAPES(TESSARY_SHAPE, MC_, ) kMemberCompareShapes };
 #undef TESSARY_SHAPE
 
-template <size_t N> constexpr int countOf(const uint16_t (&)[N]) { return int(N); }
+template <size_t N>
+constexpr int countOf(const uint16_t (&)[N]) {
+    return int(N);
+}
 
 // The forms are found by arithmetic on the opcodes: each family must be one block, operation by operation.
 static_assert(OP_LL_LT_I == OP_LL_ADD_I + countOf(kArithOps) * kArithShapes, "arithmetic forms are one block");
@@ -34,7 +37,8 @@ static_assert(OP_OPST_ADD_D == OP_LM_ADD_D + countOf(kMemberArithOps) * kMemberA
 static_assert(OP_MDUP_32 == OP_OPST_ADD_D + countOf(kMemberArithOps), "one OPST form per member operation");
 // Each P form of an element access lies as far from its plain form as the first one does.
 constexpr int kPrefixedAddress = OP_PADDR_GL_32 - OP_ADDR_GL_32;
-static_assert(OP_PADDR_GL_I8 - OP_ADDR_GL_I8 == kPrefixedAddress && OP_PADDR_GL_U8 - OP_ADDR_GL_U8 == kPrefixedAddress &&
+static_assert(OP_PADDR_GL_I8 - OP_ADDR_GL_I8 == kPrefixedAddress &&
+                  OP_PADDR_GL_U8 - OP_ADDR_GL_U8 == kPrefixedAddress &&
                   OP_PADDR_GL_F64 - OP_ADDR_GL_F64 == kPrefixedAddress &&
                   OP_PADDR_LL_32 - OP_ADDR_LL_32 == kPrefixedAddress &&
                   OP_PADDR_LL_I8 - OP_ADDR_LL_I8 == kPrefixedAddress &&
@@ -44,18 +48,23 @@ static_assert(OP_PADDR_GL_I8 - OP_ADDR_GL_I8 == kPrefixedAddress && OP_PADDR_GL_
 
 int indexIn(const uint16_t *list, size_t n, uint16_t op) {
     for (size_t i = 0; i < n; ++i)
-        if (list[i] == op)
-            return int(i);
+        if (list[i] == op) return int(i);
     return -1;
 }
 
 bool isDoubleOp(uint16_t op) {
     switch (op) {
-    case OP_ADD_D: case OP_SUB_D: case OP_MUL_D: case OP_DIV_D: case OP_LT_D: case OP_LE_D:
-    case OP_GT_D: case OP_GE_D: case OP_EQ_D: case OP_NE_D:
-        return true;
-    default:
-        return false;
+    case OP_ADD_D:
+    case OP_SUB_D:
+    case OP_MUL_D:
+    case OP_DIV_D:
+    case OP_LT_D:
+    case OP_LE_D:
+    case OP_GT_D:
+    case OP_GE_D:
+    case OP_EQ_D:
+    case OP_NE_D: return true;
+    default: return false;
     }
 }
 
@@ -66,24 +75,21 @@ public:
     void run() {
         for (int32_t i = 0; i < n_; ++i) {
             int32_t length = select(i);
-            if (length > 1)
-                i += length - 1;
+            if (length > 1) i += length - 1;
         }
     }
 
 private:
     // Opcode at j, or NOP past the end or where a jump enters (which ends every sequence there).
     uint16_t op(int32_t j, int32_t start) const {
-        if (j >= n_ || (j > start && entry_[size_t(j)]))
-            return OP_NOP;
+        if (j >= n_ || (j > start && entry_[size_t(j)])) return OP_NOP;
         return b_[j].op;
     }
     bool bump1(int32_t j, int32_t start) const { return op(j, start) == OP_BUMP && b_[j].a == 1; }
 
     void replace(int32_t at, int32_t length, const Instruction &fused) {
         b_[at] = fused;
-        for (int32_t j = 1; j < length; ++j)
-            b_[at + j] = Instruction{};
+        for (int32_t j = 1; j < length; ++j) b_[at + j] = Instruction{};
     }
     Instruction make(uint16_t opcode, int32_t at) const {
         Instruction ins;
@@ -92,11 +98,9 @@ private:
         return ins;
     }
 
-
     // A member reached through a local pointer at j: LDL_SP p; [ADDK_P offset;] `load`. Returns its length.
     int32_t member(int32_t j, int32_t start, uint16_t load, int32_t &pointer, uint32_t &offset) const {
-        if (op(j, start) != OP_LDL_SP)
-            return 0;
+        if (op(j, start) != OP_LDL_SP) return 0;
         pointer = b_[j].a;
         offset = 0;
         int32_t q = j + 1;
@@ -123,15 +127,12 @@ private:
         // MM: member; BUMP 1; member; op
         for (uint16_t load : {OP_LDI_F64, OP_LDI_32}) {
             int32_t n1 = member(i, s, load, p1, off1);
-            if (!n1 || !bump1(i + n1, s))
-                continue;
+            if (!n1 || !bump1(i + n1, s)) continue;
             int32_t n2 = member(i + n1 + 1, s, load, p2, off2);
-            if (!n2)
-                continue;
+            if (!n2) continue;
             int32_t at = i + n1 + 1 + n2;
             int k = indexOfOp(arith, kArith, op(at, s));
-            if (k < 0 || (load == OP_LDI_F64) != (k < 4))
-                continue;
+            if (k < 0 || (load == OP_LDI_F64) != (k < 4)) continue;
             Instruction f = make(uint16_t(OP_LM_ADD_D + k * kMemberArithShapes + M_MM), s);
             f.a = p1;
             f.b = p2;
@@ -145,11 +146,9 @@ private:
         bool pre = bump1(i, s);
         int32_t p = pre ? i + 1 : i;
         uint16_t local = op(p, s);
-        if ((local != OP_LDL_F64 && local != OP_LDL_32) || !bump1(p + 1, s))
-            return 0;
+        if ((local != OP_LDL_F64 && local != OP_LDL_32) || !bump1(p + 1, s)) return 0;
         int32_t n2 = member(p + 2, s, local == OP_LDL_F64 ? OP_LDI_F64 : OP_LDI_32, p2, off2);
-        if (!n2)
-            return 0;
+        if (!n2) return 0;
         int32_t at = p + 2 + n2;
         int k = indexOfOp(arith, kArith, op(at, s));
         if (k >= 0 && (local == OP_LDL_F64) == (k < 4)) {
@@ -163,8 +162,7 @@ private:
         }
         int c = indexOfOp(compares, kCompares, op(at, s));
         uint16_t jump = op(at + 1, s);
-        if (pre || local != OP_LDL_32 || c < 0 || (jump != OP_JZ && jump != OP_JNZ))
-            return 0;
+        if (pre || local != OP_LDL_32 || c < 0 || (jump != OP_JZ && jump != OP_JNZ)) return 0;
         Instruction f = make(uint16_t(OP_LMZ_EQ_I + c * kMemberCompareShapes + (jump == OP_JNZ ? MC_LMN : MC_LMZ)), s);
         f.a = b_[p].a;
         f.b = p2;
@@ -178,8 +176,7 @@ private:
     // Member shapes around a single pointer: p->m op= v (MDUP), `if (!p->m)` (MNULLZ).
     int32_t memberUses(int32_t i) {
         const int32_t s = i;
-        if (op(i, s) != OP_LDL_SP)
-            return 0;
+        if (op(i, s) != OP_LDL_SP) return 0;
         int32_t q = i + 1;
         uint32_t offset = 0;
         if (op(q, s) == OP_ADDK_P) {
@@ -207,14 +204,10 @@ private:
     }
 
     int32_t select(int32_t i) {
-        if (int32_t n = memberOperands(i))
-            return n;
-        if (int32_t n = memberUses(i))
-            return n;
-        if (int32_t n = binary(i))
-            return n;
-        if (int32_t n = misc(i))
-            return n;
+        if (int32_t n = memberOperands(i)) return n;
+        if (int32_t n = memberUses(i)) return n;
+        if (int32_t n = binary(i)) return n;
+        if (int32_t n = misc(i)) return n;
         return 1;
     }
 
@@ -227,7 +220,8 @@ private:
         // Shape detection: operand 1 at p, BUMP at p+1, operand 2 at p+2, operation at p+3.
         enum { None, LL, LK, KL, TL, TK } shape = None;
         if (bump1(p, start) && (op(p + 1, start) == OP_LDL_32 || op(p + 1, start) == OP_LDL_F64) &&
-            bump1(p + 2, start) && (op(p + 3, start) == OP_LDL_32 || op(p + 3, start) == OP_LDL_F64 || op(p + 3, start) == OP_LOADK)) {
+            bump1(p + 2, start) &&
+            (op(p + 3, start) == OP_LDL_32 || op(p + 3, start) == OP_LDL_F64 || op(p + 3, start) == OP_LOADK)) {
             pre = true;
             ++p;
         }
@@ -259,8 +253,7 @@ private:
         // Every local operand must be loaded in the operation's own family.
         auto loadsMatch = [&](int32_t j) { return op(j, start) == OP_LOADK || op(j, start) == load; };
         if (shape == LL || shape == LK || shape == KL) {
-            if (!loadsMatch(p) || !loadsMatch(p + 2))
-                return 0;
+            if (!loadsMatch(p) || !loadsMatch(p + 2)) return 0;
         } else if (!loadsMatch(p + 1)) {
             return 0;
         }
@@ -268,9 +261,18 @@ private:
         Instruction fused = make(OP_NOP, start);
         auto operands = [&]() {
             switch (shape) {
-            case LL: fused.a = b_[p].a; fused.b = b_[p + 2].a; break;
-            case LK: fused.a = b_[p].a; fused.k = b_[p + 2].k; break;
-            case KL: fused.k = b_[p].k; fused.b = b_[p + 2].a; break;
+            case LL:
+                fused.a = b_[p].a;
+                fused.b = b_[p + 2].a;
+                break;
+            case LK:
+                fused.a = b_[p].a;
+                fused.k = b_[p + 2].k;
+                break;
+            case KL:
+                fused.k = b_[p].k;
+                fused.b = b_[p + 2].a;
+                break;
             case TL: fused.b = b_[p + 1].a; break;
             case TK: fused.k = b_[p + 1].k; break;
             default: break;
@@ -280,10 +282,8 @@ private:
         if (ai >= 0) {
             uint16_t store = isDouble ? OP_STL_F64 : OP_STL_32;
             bool stored = op(opAt + 1, start) == store;
-            if (shape == TK && !stored)
-                return 0; // the fused K3 form covers it
-            if (pre && shape != LL && shape != LK)
-                return 0;
+            if (shape == TK && !stored) return 0;  // the fused K3 form covers it
+            if (pre && shape != LL && shape != LK) return 0;
             int s;
             switch (shape) {
             case LL: s = pre ? (stored ? A_PLLS : A_PLL) : (stored ? A_LLS : A_LL); break;
@@ -294,19 +294,16 @@ private:
             }
             fused.op = uint16_t(OP_LL_ADD_I + ai * kArithShapes + s);
             operands();
-            if (stored)
-                fused.c = b_[opAt + 1].a;
+            if (stored) fused.c = b_[opAt + 1].a;
             int32_t length = opAt + 1 + (stored ? 1 : 0) - start;
             replace(start, length, fused);
             return length;
         }
         int ci = indexIn(kCompareOps, sizeof(kCompareOps) / sizeof(kCompareOps[0]), operation);
-        if (ci < 0 || pre || shape == KL)
-            return 0;
+        if (ci < 0 || pre || shape == KL) return 0;
         uint16_t next = op(opAt + 1, start);
         bool jz = next == OP_JZ, jnz = next == OP_JNZ;
-        if (shape == TK && !jz && !jnz)
-            return 0;
+        if (shape == TK && !jz && !jnz) return 0;
         int s;
         switch (shape) {
         case LL: s = jz ? C_LLZ : jnz ? C_LLN : C_LL; break;
@@ -317,7 +314,7 @@ private:
         fused.op = uint16_t(OP_LL_LT_I + ci * kCompareShapes + s);
         operands();
         if (jz || jnz)
-            fused.c = (opAt + 1 - start) + b_[opAt + 1].a; // the jump's target, seen from the fused instruction
+            fused.c = (opAt + 1 - start) + b_[opAt + 1].a;  // the jump's target, seen from the fused instruction
         int32_t length = opAt + 1 + ((jz || jnz) ? 1 : 0) - start;
         replace(start, length, fused);
         return length;
@@ -363,12 +360,13 @@ private:
                 if (fusedOp != OP_NOP) {
                     ++length;
                     uint16_t store = op(q + 2, s);
-                    if (!pre && ((load == OP_LDI_32 && store == OP_STL_32) || (load == OP_LDI_F64 && store == OP_STL_F64))) {
+                    if (!pre &&
+                        ((load == OP_LDI_32 && store == OP_STL_32) || (load == OP_LDI_F64 && store == OP_STL_F64))) {
                         fusedOp = load == OP_LDI_32 ? (global ? OP_ADDR_GL_32S : OP_ADDR_LL_32S)
                                                     : (global ? OP_ADDR_GL_F64S : OP_ADDR_LL_F64S);
                         storeCell = b_[q + 2].a;
                         ++length;
-                    } else if (pre) { // the P forms follow their plain ones
+                    } else if (pre) {  // the P forms follow their plain ones
                         fusedOp = uint16_t(fusedOp + (OP_PADDR_GL_32 - OP_ADDR_GL_32));
                     }
                 } else {
@@ -422,13 +420,13 @@ private:
             return 4;
         }
         if (o0 == OP_ADD_I && o1 == OP_RETURN) {
-            b_[i] = make(OP_ADD_RET, s); // the return stays in place
+            b_[i] = make(OP_ADD_RET, s);  // the return stays in place
             return 2;
         }
         if (o0 == OP_LDL_32 && o1 == OP_SWITCH) {
             Instruction f = make(OP_SWITCH_L, s);
             f.a = b_[i].a;
-            b_[i] = f; // the switch stays in place and runs next
+            b_[i] = f;  // the switch stays in place and runs next
             return 2;
         }
         if (o0 == OP_LDL_SP && (o1 == OP_JNZ || o1 == OP_JZ)) {
@@ -455,7 +453,7 @@ private:
         if (o0 == OP_LOADK && (o1 == OP_CALL || o1 == OP_CALLB)) {
             Instruction f = b_[i];
             f.op = o1 == OP_CALL ? OP_LOADK_CALL : OP_LOADK_CALLB;
-            b_[i] = f; // the call itself stays in place and runs next
+            b_[i] = f;  // the call itself stays in place and runs next
             return 2;
         }
         if (o0 == OP_LDL_32 && (op(i + 1, s) == OP_ADDK_I || op(i + 1, s) == OP_SUBK_I) && op(i + 2, s) == OP_PUSHARG) {
@@ -474,7 +472,7 @@ private:
         if (o1 == OP_RETURN && (o0 == OP_LDL_32 || o0 == OP_LDL_F64)) {
             Instruction f = make(o0 == OP_LDL_32 ? OP_RET_L32 : OP_RET_LF64, s);
             f.a = b_[i].a;
-            b_[i] = f; // the return stays in place
+            b_[i] = f;  // the return stays in place
             return 2;
         }
         // Moves into locals.
@@ -501,8 +499,8 @@ private:
     const int32_t n_;
 };
 
-} // namespace
+}  // namespace
 
 void selectSuperinstructions(CodeBlock &block, const std::vector<bool> &entry) { Selector(block, entry).run(); }
 
-} // namespace tessary
+}  // namespace tessary

@@ -11,4 +11,4 @@ namespace tessary {
 // only when no jump enters it after its first instruction. Runs before the fused forms.
 void selectSuperinstructions(CodeBlock &block, const std::vector<bool> &entry);
 
-} // namespace tessary
+}  // namespace tessary
