@@ -1,7 +1,8 @@
 // The spline path fixture packed by the tool and played by the player: each actor is drawn, frame
 // after frame, where the curve of its path puts it, the curve computed here from the keys in
 // game.json; a path on x alone leaves y alone, "random path" follows one of the game's paths, tiles
-// travel with their actor and a faded actor on a path is never drawn.
+// travel with their actor, a faded actor on a path is never drawn, and a script placed by the
+// project's "scripts" moves its actor.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
@@ -186,6 +187,8 @@ TEST_F(SplinePath, ActorsAreDrawnWhereTheirPathsCurvesPutThem) {
         EXPECT_EQ(shot.find(0, 255, 0), tiled);
         for (int dx : {8, 16}) EXPECT_TRUE(shot.is(tiled.x + dx + 7, tiled.y + 7, 0, 255, 0)) << "tile at +" << dx;
         EXPECT_EQ(shot.count(0, 255, 0), 3 * 8 * 8);
+        // A script of the game's "scripts" runs when its actor is created and moves it for good.
+        EXPECT_EQ(shot.find(255, 255, 255), (Spot{150, 20}));
     }
     // Under the fixed clock "random path" settles on one of the game's paths and follows it.
     bool followsOne = false;
