@@ -1,6 +1,7 @@
 #include "actors/actor_input.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -65,10 +66,11 @@ constexpr uint32_t kRightCtrl = SDLK_RCTRL;
 // How close to a corner a click must be to take a box for resizing.
 constexpr int32_t kCornerReach = 3;
 
+// Distances in 64 bits: a box may reach the ends of the 32-bit range.
+bool near(int32_t a, int32_t b) { return std::abs(int64_t(a) - b) <= kCornerReach; }
+
 bool nearCorner(const Rect &box, int32_t x, int32_t y) {
-    bool nearSide = std::abs(x - box.x0) <= kCornerReach || std::abs(x - box.x1) <= kCornerReach;
-    bool nearEnd = std::abs(y - box.y0) <= kCornerReach || std::abs(y - box.y1) <= kCornerReach;
-    return nearSide && nearEnd;
+    return (near(x, box.x0) || near(x, box.x1)) && (near(y, box.y0) || near(y, box.y1));
 }
 
 }  // namespace
@@ -112,8 +114,8 @@ bool ActorInput::pressOutsideGame(Actor &actor, int32_t x, int32_t y, uint8_t bu
     if (!nearCorner(box, x, y)) return true;
     taken_ = actor.serial;
     // The corner across the box from the click stays put while the mouse moves.
-    int32_t cornerX = std::abs(x - box.x0) <= kCornerReach ? box.x1 : box.x0;
-    int32_t cornerY = std::abs(y - box.y0) <= kCornerReach ? box.y1 : box.y0;
+    int32_t cornerX = near(x, box.x0) ? box.x1 : box.x0;
+    int32_t cornerY = near(y, box.y0) ? box.y1 : box.y0;
     Actor *parent = live(actor.parent);
     anchorX_ = parent && parent->node ? parent->node->screenToNodeX(cornerX) : cornerX;
     anchorY_ = parent && parent->node ? parent->node->screenToNodeY(cornerY) : cornerY;
@@ -124,8 +126,10 @@ void ActorInput::resizeTaken(Actor &actor, int32_t x, int32_t y) {
     Actor *parent = live(actor.parent);
     int32_t px = parent && parent->node ? parent->node->screenToNodeX(x) : x;
     int32_t py = parent && parent->node ? parent->node->screenToNodeY(y) : y;
-    model_.setBox(actor, std::min(px, anchorX_), std::min(py, anchorY_), std::abs(px - anchorX_) + 1,
-                  std::abs(py - anchorY_) + 1);
+    auto side = [](int32_t a, int32_t b) {
+        return int32_t(std::min<int64_t>(std::abs(int64_t(a) - b) + 1, INT32_MAX));
+    };
+    model_.setBox(actor, std::min(px, anchorX_), std::min(py, anchorY_), side(px, anchorX_), side(py, anchorY_));
 }
 
 void ActorInput::mouseUp(int32_t x, int32_t y, uint8_t button) {
