@@ -108,7 +108,10 @@ bool ActorBehaviour::mouseDown(Actor &actor, uint8_t button) {
     return delivery_.mouseDown(targetOf(actor), button);
 }
 
-void ActorBehaviour::mouseUp(Actor &actor, uint8_t button) { delivery_.mouseUp(targetOf(actor), button); }
+void ActorBehaviour::mouseUp(Actor &actor, uint8_t button) {
+    if (actor.definedInGameFile && !model_.services().gameMode()) return;
+    delivery_.mouseUp(targetOf(actor), button);
+}
 
 void ActorBehaviour::animationFinish(Actor &actor) { delivery_.animationFinish(targetOf(actor), actor.animationName); }
 

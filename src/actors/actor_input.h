@@ -30,6 +30,8 @@ public:
     ActorSerial pressed() const { return pressed_; }
     ActorSerial dragged() const { return dragged_; }
     ActorSerial hovered() const { return hovered_; }
+    // The box actor resized by the mouse in stopped mode, until the button goes up.
+    ActorSerial taken() const { return taken_; }
     // The actor is deleted: every reference to it goes.
     void forget(ActorSerial actor);
 
@@ -37,11 +39,25 @@ private:
     // The actors under a window point, topmost first.
     std::vector<Actor *> actorsAt(int32_t x, int32_t y);
     Actor *live(ActorSerial serial);
+    // The actor a click reaches: in a game the first that takes clicks, else the topmost (or, with
+    // the left Ctrl key, the next one down from the previous click's).
+    Actor *clickTarget(const std::vector<Actor *> &under, uint8_t button);
+    // Stopped mode: a box actor clicked near a corner is taken for resizing, elsewhere it may be
+    // dragged; other actors answer as their events do.
+    bool pressOutsideGame(Actor &actor, int32_t x, int32_t y, uint8_t button);
+    void resizeTaken(Actor &actor, int32_t x, int32_t y);
+    void hover(int32_t x, int32_t y);
 
     ActorModel &model_;
     ActorSerial pressed_ = kNoActor;
     ActorSerial dragged_ = kNoActor;
     ActorSerial hovered_ = kNoActor;
+    ActorSerial taken_ = kNoActor;
+    // The corner of the taken box that stays where it is, in its parent's coordinates.
+    int32_t anchorX_ = 0;
+    int32_t anchorY_ = 0;
+    // How far down the stack of actors under the mouse the last click went.
+    size_t clickDepth_ = 0;
     int32_t pressX_ = 0;
     int32_t pressY_ = 0;
 };

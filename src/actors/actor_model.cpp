@@ -89,6 +89,11 @@ ActorSerial ActorModel::parent(ActorSerial serial) {
     return a ? a->parent : kNoActor;
 }
 
+RtString ActorModel::cloneName(ActorSerial serial) {
+    Actor *a = actor(serial);
+    return a ? a->cloneName : RtString();
+}
+
 void ActorModel::setPosition(ActorSerial serial, double x, double y) {
     if (Actor *a = actor(serial)) setPosition(*a, x, y);
 }

@@ -56,6 +56,7 @@ public:
     ActorSerial createCopy(ActorSerial model) override;
     TreeNode *node(ActorSerial actor) override;
     ActorSerial parent(ActorSerial actor) override;
+    RtString cloneName(ActorSerial actor) override;
     void setPosition(ActorSerial actor, double x, double y) override;
 
     ActorSerial readStoredActor(GuardedReadStream &in, uint32_t formatVersion) override;
@@ -80,6 +81,11 @@ public:
     void clearRegions() override;
     void joinCurrentRegion(ActorSerial actor) override;
     bool activatingRegion() override { return activatingRegion_; }
+    // The region actors in file order, and the regions an actor belongs to (by region actor).
+    std::vector<ActorSerial> regionActors() const;
+    ActorSerial currentRegion() const;
+    // An actor made while the game runs joins the current region; its Create event is then owed.
+    void joinCurrentRegionAtConstruction(Actor &actor);
 
     // ---- ScriptVariableExchange ----
     void prepareForScript(ActorSerial actor, int needs) override;
@@ -263,9 +269,10 @@ private:
     // Names of the stored actors being read, innermost last: a parent among them would loop.
     std::vector<std::string> readingNames_;
     bool activatingRegion_ = false;
-    // Activation regions in file order; the default region, when there is one, comes last.
+    // Activation regions in file order; the default region, when there is one, comes last. Each is
+    // an actor named "tsyRegion" under the axis whose node holds the box in world pixels.
     struct ActivationRegion {
-        Rect box;  // world pixels
+        ActorSerial actor = kNoActor;
         std::vector<RtString> memberKeys;
         std::vector<ActorSerial> created;
         bool active = false;
@@ -276,9 +283,15 @@ private:
     bool regionsChecked_ = false;
     int32_t lastViewX_ = 0;
     int32_t lastViewY_ = 0;
+    ActorSerial makeRegionActor(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The region's box in world pixels; empty when its actor is gone.
+    Rect regionBox(const ActivationRegion &region) const;
     void activateRegion(size_t index);
     void deactivateRegion(size_t index);
-    void forgetRegion(ActorSerial actor, size_t index);
+    void forgetRegion(ActorSerial actor, ActorSerial region);
+    void removeDefaultRegion();
+    // Joins the current region; true when the actor joined.
+    bool joinRegion(ActorSerial actor);
     ActorSerial axis_ = kNoActor;
     int32_t gridWidth_ = 640;
     int32_t gridHeight_ = 480;

@@ -2,6 +2,7 @@
 // in-view check, MoveTo arrival, the animation step and the actions waiting for its frame.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "actors/actor_behaviour.h"
 #include "actors/actor_model.h"
@@ -24,6 +25,21 @@ double stepPathPosition(double position, uint8_t direction) {
     if (direction == kPathForward) return position + 1;
     if (direction == kPathBackward) return position - 1;
     return position;
+}
+
+// Brings a node's screen box up to date with this frame's moves before the draw would: from the
+// highest changed ancestor down, each node's old and new areas become dirty.
+void refreshBox(TreeNode &node) {
+    std::vector<TreeNode *> chain;
+    for (TreeNode *n = &node; n; n = n->parent()) chain.push_back(n);
+    bool changed = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!changed && !(*it)->invalid()) continue;
+        changed = true;
+        (*it)->flush();
+        (*it)->recompute();
+        (*it)->flush();
+    }
 }
 
 }  // namespace
@@ -119,6 +135,9 @@ void ActorModel::followTheMouse(Actor &a) {
 void ActorModel::checkInView(Actor &a) {
     Actor *view = actor(services_->viewActor());
     if (!a.node || !view || !view->node || &a == view || a.isRegion) return;
+    // Where the actor is now, not where the last frame drew it.
+    refreshBox(*a.node);
+    refreshBox(*view->node);
     const Rect &box = a.node->bounds();
     if (box.empty()) return;
     int32_t margin = services_->settings().viewMargin;

@@ -93,7 +93,7 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
     made->pathOriginY = int32_t(py);
     made->pathXName = made->pathYName = path ? path->name() : RtString();
     made->creator = eventActor;
-    model_.joinCurrentRegion(made->serial);
+    model_.joinCurrentRegionAtConstruction(*made);
     ActorSerial serial = made->serial;
     raiseCreate(*made);
     return model_.actor(serial) ? serial : kNoActor;

@@ -42,6 +42,8 @@ public:
 
     virtual TreeNode *node(ActorSerial actor) = 0;
     virtual ActorSerial parent(ActorSerial actor) = 0;
+    // The actor's key: its clone name (name, ".", clone index).
+    virtual RtString cloneName(ActorSerial actor) = 0;
     virtual void setPosition(ActorSerial actor, double x, double y) = 0;
 };
 

@@ -26,6 +26,7 @@ public:
     ActorSerial createCopy(ActorSerial) override { return kNoActor; }
     TreeNode *node(ActorSerial) override { return nullptr; }
     ActorSerial parent(ActorSerial) override { return kNoActor; }
+    RtString cloneName(ActorSerial) override { return RtString(); }
     void setPosition(ActorSerial, double, double) override {}
 
     // A game that stores records needs an actor model to read them.

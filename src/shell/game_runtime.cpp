@@ -146,9 +146,12 @@ void GameRuntime::startGameMode(bool changeVideoMode) {
     scriptSystem_->resetGameVariables();
     if (regions_.empty()) {
         // Without regions of its own a game gets one over the whole world; an embedded game's
-        // start-up actors are its members.
+        // start-up actors are its members. A game without an actor index has only the actors
+        // read with it, which would otherwise never start.
         std::vector<RtString> members;
-        if (embedded_) {
+        if (embedded_ && formatVersion_ <= game_format::kLastSequential) {
+            members = sequentialActorKeys_;
+        } else if (embedded_) {
             for (const ActorIndexEntry &entry : indexes_.actorEntries())
                 if (entry.key.find('.') != RtString::npos) members.push_back(entry.key);
         }

@@ -155,6 +155,7 @@ private:
     void declareGameVariable(const GameVariableRecord &variable);
     void addTimer(const TimerRecord &timer);
     LoadResult readWholeGame();
+    bool readSequentialActor(GuardedReadStream &in, uint32_t version);
     ActorSerial instantiateLoaded(ActorSerial loaded, const RtString &name, bool allowDestroyed);
     ActorSerial loadFromIndex(const RtString &name, bool allowDestroyed);
 
@@ -171,6 +172,8 @@ private:
 
     std::vector<ActorVariableDeclaration> actorVariables_;
     std::vector<RegionRecord> regions_;
+    // The keys of the actors a game of the sequential layout stores, in file order.
+    std::vector<RtString> sequentialActorKeys_;
     std::vector<GlobalCodeItem> globalCode_;
     KeyedTable<RtString, GameVariableRecord> variables_;
     KeyedTable<RtString, TimerRecord> timers_;

@@ -66,6 +66,7 @@ void GameRuntime::unloadGame() {
     keyboard_.restoreDefaultRemap();
     // Nothing may be read on demand for a game that is gone.
     indexes_.clear();
+    sequentialActorKeys_.clear();
     gameStream_ = nullptr;
 }
 
@@ -209,8 +210,7 @@ LoadResult GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, 
                         [&] { return actorSystem_->readEventSetRecord(in, version); });
         if (ok) readU8(rw);
         ok = ok && readRecords("Timer count larger than the file", readTimer) &&
-             readRecords("Actor count larger than the file",
-                         [&] { return actorSystem_->readStoredActor(in, version) != kNoActor; }) &&
+             readRecords("Actor count larger than the file", [&] { return readSequentialActor(in, version); }) &&
              readSequentialSettings(in, version, settings);
         if (!ok || in.failed()) return readFailure(in);
     }
@@ -222,6 +222,14 @@ LoadResult GameRuntime::loadSequential(GuardedReadStream &in, uint32_t version, 
     LoadResult outcome = loadOutcome(in);
     if (outcome) scriptSystem_->compileScripts(false);
     return outcome;
+}
+
+bool GameRuntime::readSequentialActor(GuardedReadStream &in, uint32_t version) {
+    ActorSerial actor = actorSystem_->readStoredActor(in, version);
+    if (actor == kNoActor) return false;
+    // Without an actor index these keys are what the default region starts.
+    sequentialActorKeys_.push_back(actorSystem_->cloneName(actor));
+    return true;
 }
 
 LoadResult GameRuntime::readWholeGame() {
@@ -281,8 +289,11 @@ ActorSerial GameRuntime::instantiateLoaded(ActorSerial loaded, const RtString &n
         actorSystem_->setVisible(loaded, false);
         return loaded;
     }
-    const ActorIndexEntry *entry = indexes_.actor(name);
-    if (!entry || entry->position == 0 || (entry->destroyed && !allowDestroyed)) return kNoActor;
+    // Games of the sequential layout have no actor index: every actor read with them may start.
+    if (formatVersion_ > gf::kLastSequential) {
+        const ActorIndexEntry *entry = indexes_.actor(name);
+        if (!entry || entry->position == 0 || (entry->destroyed && !allowDestroyed)) return kNoActor;
+    }
     if (!embedded_) return actorSystem_->createCopy(loaded);
     actorSystem_->activate(loaded);
     actorSystem_->setVisible(loaded, true);

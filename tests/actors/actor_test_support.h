@@ -93,9 +93,18 @@ public:
 
     // GameServices.
     ActorRegistry &actors() override { return registry_; }
+    // Like the runtime's lookup: while a region starts its members a loaded actor due at start-up
+    // is started, and every actor found is offered to the current region.
     ActorSerial findActor(const RtString &name, bool searchStarted, bool allowDestroyed, bool create) override {
+        ActorSerial found = lookUp(name, searchStarted, allowDestroyed, create);
+        if (found == kNoActor) return found;
+        if (model.activatingRegion() && !model.isActive(found) && model.createAtStartup(found)) model.activate(found);
+        model.joinCurrentRegion(found);
+        return found;
+    }
+    ActorSerial lookUp(const RtString &name, bool searchStarted, bool allowDestroyed, bool create) {
         if (ActorRegistry::isReservedName(name)) return kNoActor;
-        bool started = searchStarted || embedded_;
+        bool started = searchStarted || embedded_ || model.activatingRegion();
         if (started)
             if (ActorSerial s = registry_.started(name)) return s;
         if (ActorSerial loaded = registry_.loaded(name)) return loaded;

@@ -1,5 +1,6 @@
 // The frame update of an actor (motion, paths, MoveTo, following the mouse, held keys, the in-view
 // check) and the exchange of actor variables around a script run.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -111,6 +112,70 @@ TEST_F(UpdateTest, MoveToArrivesOnTheTargetAndAZeroVelocityNeverMoves) {
     EXPECT_EQ(a.vars().x, 10);
     EXPECT_EQ(a.vars().y, 0);
     EXPECT_EQ(a.moveToTarget, 1);
+}
+
+// Out of the view an actor of no region is deleted, one of a region stays; one whose set skips it
+// while out of view leaves per-frame processing until it is back. Out of Vision runs every frame
+// the actor is outside.
+TEST_F(UpdateTest, LeavingTheViewDeletesOrPausesTheActorAndRaisesOutOfVisionEveryFrame) {
+    s.addSprite("dot", {{"still", 1}});
+    StoredActorRecord dotRecord = storedActor("dot");
+    dotRecord.animations = {plainAnimation("still")};
+    dotRecord.initialAnimation = RtString("still");
+    s.readRecord(dotRecord, 29);
+    ActionRecord mark = test::makeAction(EventKind::outOfVision, ActionKind::createActor);
+    mark.setText(f::name, RtString("dot"));
+    mark.setText(f::createAnimation, RtString("still"));
+    mark.setText(f::createParent, RtString("no parent"));
+    mark.setText(f::createPath, RtString("no path"));
+    mark.setU8(f::absoluteOrDrag, 1);
+    countEvents({mark});
+    // Holds the set and the picture of the name while each case's actor comes and goes.
+    hero();
+    struct Case {
+        bool inRegion;
+        bool skip;
+        bool deleted;
+        bool paused;
+    } cases[] = {{false, false, true, false}, {true, false, false, false}, {true, true, false, true}};
+    for (const Case &c : cases) {
+        s.model.behaviour().eventSets().find(RtString("hero"))->skipWhenOutOfView = c.skip ? 1 : 0;
+        Actor &a = hero();
+        s.actors().startProcessing(a.serial);
+        if (c.inRegion) a.regions.push_back(s.view().serial);
+        s.posted.clear();
+        size_t dots = s.actors().actorsNamed(RtString("dot"))->size();
+        // What the runtime does between frames with the processing requests.
+        auto betweenFrames = [&] {
+            for (const DeferredOperation &op : s.posted) {
+                if (op.codeA == int32_t(DeferredCode::stopProcessing)) s.actors().stopProcessing(op.actor);
+                if (op.codeA == int32_t(DeferredCode::startProcessing)) s.actors().startProcessing(op.actor);
+            }
+        };
+        a.vars().xvelocity = 5000;
+        s.model.updateActor(a.serial);
+        betweenFrames();
+        a.vars().xvelocity = 0;
+        s.model.updateActor(a.serial);
+        EXPECT_FALSE(a.inView);
+        EXPECT_EQ(s.actors().actorsNamed(RtString("dot"))->size(), dots + 2) << "Out of Vision each frame";
+        auto posted = [&](DeferredCode code) {
+            return std::count_if(s.posted.begin(), s.posted.end(), [&](const DeferredOperation &op) {
+                return op.actor == a.serial && op.codeA == int32_t(code);
+            });
+        };
+        EXPECT_EQ(posted(DeferredCode::destroy), c.deleted ? 1 : 0) << c.inRegion << c.skip;
+        EXPECT_EQ(posted(DeferredCode::stopProcessing), c.paused ? 1 : 0) << c.inRegion << c.skip;
+        if (c.paused) {
+            EXPECT_FALSE(a.processedPerFrame);
+            s.model.setPosition(a, 0, 0);
+            s.model.updateActor(a.serial);
+            EXPECT_TRUE(a.inView);
+            EXPECT_TRUE(a.processedPerFrame);
+            EXPECT_EQ(posted(DeferredCode::startProcessing), 1) << "back in view, processed again";
+        }
+        s.model.deleteActor(a);
+    }
 }
 
 TEST_F(UpdateTest, HeldKeysRepeatOnlyTheActionsThatAllowIt) {

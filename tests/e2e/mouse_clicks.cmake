@@ -1,11 +1,12 @@
 # Replayed clicks: one passes through an actor without Mouse Button Down to the actor below it (whose
-# action leaves a mark), and a drag moves its actor by exactly the mouse's displacement. The last
+# action leaves a mark) and is released over empty space, which still reaches that actor's Mouse
+# Button Up (a second mark); a drag moves its actor by exactly the mouse's displacement. The last
 # frame equals a project placing the results by hand; without the clicks it does not.
 set(work ${BINARY_DIR}/e2e/mouse_clicks)
 set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-file(WRITE ${work}/clicks.input "5 mouse-down left 24 24\n6 mouse-up left 24 24\n7 mouse-down left 101 21\n8 mouse-move 111 41\n9 mouse-up left 111 41\n")
+file(WRITE ${work}/clicks.input "5 mouse-down left 24 24\n6 mouse-up left 150 110\n7 mouse-down left 101 21\n8 mouse-move 111 41\n9 mouse-up left 111 41\n")
 file(WRITE ${work}/none.input "")
 
 function(run name input out)

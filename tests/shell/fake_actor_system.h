@@ -59,6 +59,11 @@ public:
         registry.startProcessing(serial);
     }
 
+    RtString cloneName(ActorSerial serial) override {
+        auto it = actors.find(serial);
+        return it == actors.end() ? RtString() : RtString(it->second.cloneName.c_str());
+    }
+
     ActorSerial createAxis() override {
         axis = make("Axis");
         return axis;

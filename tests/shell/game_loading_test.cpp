@@ -417,6 +417,27 @@ TEST_F(GameLoading, SequentialFilesReadTheirRecordsInOrder) {
     EXPECT_EQ(runtime().gameStream(), nullptr);
 }
 
+// Such games have no actor index: the actors read with them are what their default region starts,
+// and a lookup while the region starts them activates them instead of finding no index entry.
+TEST_F(GameLoading, SequentialGamesStartTheActorsReadWithThem) {
+    runtime().setEmbedded(true);
+    ASSERT_TRUE(load(sequentialFile(true)));
+    runtime().setGameMode(true, false);
+    EXPECT_EQ(actors().defaultRegionKeys, (std::vector<std::string>{"Old.2"}));
+    actors().regionActivation = true;
+    ActorSerial old = runtime().findActor(RtString("Old.2"), false, false, true);
+    ASSERT_NE(old, kNoActor);
+    EXPECT_TRUE(actors().actors.at(old).active);
+    EXPECT_TRUE(actors().actors.at(old).visible);
+    // An indexed game still needs the index entry.
+    runtime().setGameMode(false, false);
+    ASSERT_TRUE(load(game()));
+    runtime().setGameMode(true, false);
+    EXPECT_EQ(actors().defaultRegionKeys, (std::vector<std::string>{"Ship.3", "Ship.0", "Rock.0"}));
+    actors().make("Loose");
+    EXPECT_EQ(runtime().findActor(RtString("Loose"), false, false, true), kNoActor);
+}
+
 TEST_F(GameLoading, SequentialRecordsWithoutAReaderFail) {
     GameRuntime plain;
     std::vector<uint8_t> file = sequentialFile(true);
