@@ -1,0 +1,1 @@
+textNumber = 2.5;

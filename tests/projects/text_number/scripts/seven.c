@@ -1,0 +1,1 @@
+textNumber = 7;
