@@ -157,14 +157,14 @@ ScriptAction *ScriptGameSystem::loadAndCompile(const std::string &name) {
         failedLoads_.insert(name);
         return nullptr;
     }
-    std::string key = action.functionName;
-    ScriptAction &stored = scripts_[key];
+    // Kept under the name the action asked for: a record without a function name (the player makes
+    // one up) or with another one is found again at the next run instead of being read anew.
+    ScriptAction &stored = scripts_[name];
     stored = std::move(action);
     if (!runner_.compile(stored, true)) {
         globalCode_->compilePending();
         (void)runner_.compile(stored, true);
     }
-    if (key != name && key != "ex" + name) failedLoads_.insert(name);
     return &stored;
 }
 
