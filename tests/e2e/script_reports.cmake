@@ -5,21 +5,32 @@ set(work ${BINARY_DIR}/e2e/script_reports)
 set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 
-# NAME FRAMES [INPUT]: INPUT is a replayed input file's text.
-function(check_report name frames)
-  set(dir ${work}/${name})
+# NAME FRAMES MODE [INPUT]: MODE "dat" runs the player on a .dat file, "embedded" runs a player with the
+# game appended to it (its global code then waits until a script first fails to compile); INPUT is a
+# replayed input file's text.
+function(check_report name frames mode)
+  set(dir ${work}/${name}-${mode})
   file(MAKE_DIRECTORY ${dir})
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${dir}/game.dat --dat -q
+  if(mode STREQUAL "embedded")
+    set(output ${dir}/game)
+    set(pack_options --player ${PLAYER})
+    set(run ${output})
+  else()
+    set(output ${dir}/game.dat)
+    set(pack_options --dat)
+    set(run ${PLAYER} --data ${output})
+  endif()
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${output} ${pack_options} -q
                   RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
   endif()
   set(replay "")
-  if(ARGC GREATER 2)
-    file(WRITE ${dir}/input.txt "${ARGV2}")
+  if(ARGC GREATER 3)
+    file(WRITE ${dir}/input.txt "${ARGV3}")
     set(replay --input ${dir}/input.txt)
   endif()
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames} ${replay} --data ${dir}/game.dat
+  execute_process(COMMAND ${run} --headless --fixed-clock --frames ${frames} ${replay}
                   WORKING_DIRECTORY ${dir} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} exited with ${status}: ${errors}")
@@ -30,8 +41,12 @@ function(check_report name frames)
   file(READ ${dir}/report.txt got)
   file(READ ${SOURCE_DIR}/tests/projects/${name}/expected_report.txt expected)
   if(NOT got STREQUAL expected)
-    message(FATAL_ERROR "${name} reported\n${got}\ninstead of\n${expected}")
+    message(FATAL_ERROR "${name} (${mode}) reported\n${got}\ninstead of\n${expected}")
   endif()
 endfunction()
 
-check_report(script_probe 4)
+check_report(script_probe 4 dat)
+# Right arrow held from frame 3, then 'a' pressed at frame 4 and let go at 6.
+set(keys "3 key-down right\n4 key-down a\n6 key-up a\n")
+check_report(script_members 6 dat "${keys}")
+check_report(script_members 6 embedded "${keys}")
