@@ -75,7 +75,7 @@ bool buildProject(const std::filesystem::path &folder, const PackOptions &option
     PackContext context{game, projectFolder, build, error, options.progress};
     for (const ProjectSection *section : projectSections())
         if (!section->pack(context)) return false;
-    return checkGlobalCode(build, notes, error);
+    return checkGlobalCode(build, notes, error, options.keepFailingScripts);
 }
 
 std::vector<uint8_t> containerBytes(const GameBuild &build, std::vector<uint8_t> programImage) {

@@ -18,6 +18,9 @@ struct PackOptions {
     // Writes this game file version (9 to 29) and its matching archive version instead of the project's.
     std::optional<uint32_t> formatVersion;
     PackProgress *progress = nullptr;
+    // Scripts that draw a compiler message are kept (as notes) instead of failing the pack, for games
+    // that show what the player does with them.
+    bool keepFailingScripts = false;
 };
 
 // Reads and checks the project; `notes` receives compiler warnings.

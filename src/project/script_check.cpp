@@ -164,8 +164,9 @@ bool scriptMessage(const ScriptOrigin &origin, const std::string &name, const st
 }
 
 // Every script record compiled as the player compiles it; any message fails the pack, as the
-// player would never run that script.
-bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, ProjectError &error) {
+// player would never run that script, unless `keepFailing` turns it into a note.
+bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, bool keepFailing,
+                        std::vector<std::string> &notes, ProjectError &error) {
     PackScriptAccess access(build);
     ScriptRunner runner(bindings, access);
     StoredStringState saved = storedStringState();
@@ -189,9 +190,14 @@ bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, Projec
         if (!runner.compile(action, false, true)) {
             std::string text = bindings.errorText();
             while (!text.empty() && text.back() == '\n') text.pop_back();
-            ok =
-                raw ? error.set("game.json", origin.where, "script " + record.name.str() + " does not compile: " + text)
-                    : scriptMessage(origin, record.name.str(), text, error);
+            ProjectError failure;
+            (void)(raw ? failure.set("game.json", origin.where,
+                                     "script " + record.name.str() + " does not compile: " + text)
+                       : scriptMessage(origin, record.name.str(), text, failure));
+            if (keepFailing)
+                notes.push_back("kept: " + failure.text());
+            else
+                ok = error.set(failure.file, failure.where, failure.message);
         }
         runner.destroy(action, false);
     }
@@ -201,7 +207,8 @@ bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, Projec
 
 }  // namespace
 
-bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error) {
+bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings, ProjectError &error,
+                     bool keepFailingScripts) {
     const auto &items = build.game.globalCode;
     if (items.empty() && build.game.scripts.empty()) return true;
     ScriptBindings bindings;
@@ -252,7 +259,7 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
         for (const std::string &name : gameCalls) list += (list.empty() ? "" : ", ") + name;
         warnings.push_back("note: taken as calls into the game, checked when the game runs: " + list);
     }
-    return checkScriptRecords(build, bindings, error);
+    return checkScriptRecords(build, bindings, keepFailingScripts, warnings, error);
 }
 
 }  // namespace tessary

@@ -13,6 +13,9 @@ namespace tessary {
 // Compiles every global code item in order, after declaring the game variables as the player does.
 // Warnings go to `notes` as "FILE:LINE: warning: ..." lines. A call to a function nothing declares
 // is taken as a call into the game (not bound while packing), named in one more note.
-[[nodiscard]] bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &notes, ProjectError &error);
+// With `keepFailingScripts` a script that draws a message stays in the game (the player never runs
+// it) and its message becomes a note.
+[[nodiscard]] bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &notes, ProjectError &error,
+                                   bool keepFailingScripts = false);
 
 }  // namespace tessary

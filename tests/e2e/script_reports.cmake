@@ -5,7 +5,7 @@ set(work ${BINARY_DIR}/e2e/script_reports)
 set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 
-# NAME FRAMES MODE [INPUT]: MODE "dat" runs the player on a .dat file, "embedded" runs a player with the
+# NAME FRAMES MODE [INPUT] (with `extra_pack_options` added to the pack): MODE "dat" runs the player on a .dat file, "embedded" runs a player with the
 # game appended to it (its global code then waits until a script first fails to compile); INPUT is a
 # replayed input file's text.
 function(check_report name frames mode)
@@ -20,7 +20,7 @@ function(check_report name frames mode)
     set(pack_options --dat)
     set(run ${PLAYER} --data ${output})
   endif()
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${output} ${pack_options} -q
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${output} ${pack_options} ${extra_pack_options} -q
                   RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
@@ -50,3 +50,13 @@ check_report(script_probe 4 dat)
 set(keys "3 key-down right\n4 key-down a\n6 key-up a\n")
 check_report(script_members 6 dat "${keys}")
 check_report(script_members 6 embedded "${keys}")
+
+# Scripts that draw a warning fail the pack; kept on purpose, the player never runs them, while the
+# scripts beside them run, and a conditional among them counts as false.
+execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/script_failures -o ${work}/refused.dat --dat -q
+                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+if(status EQUAL 0 OR NOT errors MATCHES "scripts/warned.c:3: warning: Suspicious pointer conversion")
+  message(FATAL_ERROR "a script with a warning was packed (${status}): ${errors}")
+endif()
+set(extra_pack_options --keep-failing-scripts)
+check_report(script_failures 3 dat)

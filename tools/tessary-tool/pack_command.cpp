@@ -67,6 +67,7 @@ struct PackArguments {
     std::string player;
     bool dat = false;
     bool quiet = false;
+    bool keepFailingScripts = false;
     std::optional<uint32_t> formatVersion;
 };
 
@@ -75,6 +76,7 @@ int runPack(const PackArguments &args) {
     PackOptions options;
     options.formatVersion = args.formatVersion;
     options.progress = &progress;
+    options.keepFailingScripts = args.keepFailingScripts;
     GameBuild build;
     std::vector<std::string> notes;
     ProjectError error;
@@ -119,6 +121,8 @@ void addPackCommand(CLI::App &app, int &status) {
     pack->add_option("--format-version", args->formatVersion, "Write this older game file version (9 to 29)")
         ->check(CLI::Range(9, 29));
     pack->add_option("--player", args->player, "The player program to append the game to");
+    pack->add_flag("--keep-failing-scripts", args->keepFailingScripts,
+                   "Keep scripts that draw a compiler message (the player never runs them); print the message");
     pack->add_flag("-q,--quiet", args->quiet, "Print nothing but errors");
     pack->callback([args, &status] { status = runPack(*args); });
 }

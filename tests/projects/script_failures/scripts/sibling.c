@@ -1,0 +1,3 @@
+FILE *f = fopen("report.txt", "a");
+fprintf(f, "sibling x %g y %g\n", x, y);
+fclose(f);
