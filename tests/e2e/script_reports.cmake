@@ -60,3 +60,5 @@ if(status EQUAL 0 OR NOT errors MATCHES "scripts/warned.c:3: warning: Suspicious
 endif()
 set(extra_pack_options --keep-failing-scripts)
 check_report(script_failures 3 dat)
+set(extra_pack_options "")
+check_report(script_hardening 4 dat)

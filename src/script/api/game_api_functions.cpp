@@ -27,13 +27,17 @@ GameServices *playing(const GameApiContext &context) {
     return services && services->gameMode() ? services : nullptr;
 }
 
-// A text argument through the checked access: a null or unreadable pointer is missing.
+// A text argument through the checked access: a null or unreadable pointer is missing, and so is a
+// text with no terminator inside its bounds (its first bytes are not a name the script meant).
 bool textArgument(BuiltinCall &c, int i, std::string &out) {
     SafePointer p = c.pointerArgument(i);
     if (p.address == 0) return false;
     ScriptLibraryAccess access(c);
-    if (access.room(p) == 0) return false;
-    out = std::string(access.text(p));
+    uint64_t room = access.room(p);
+    if (room == 0) return false;
+    std::string_view text = access.text(p);
+    if (text.size() >= room) return false;
+    out = std::string(text);
     return true;
 }
 
