@@ -25,6 +25,14 @@ function(check_report name frames mode)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
   endif()
+  # A second game packed beside the first as `beside_game`.dat, for LoadGame.
+  if(DEFINED beside_game)
+    execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${beside_project} -o ${dir}/${beside_game}.dat
+                            --dat -q RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "pack ${beside_project} exited with ${status}: ${errors}")
+    endif()
+  endif()
   set(replay "")
   if(ARGC GREATER 3)
     file(WRITE ${dir}/input.txt "${ARGV3}")
@@ -62,3 +70,9 @@ set(extra_pack_options --keep-failing-scripts)
 check_report(script_failures 3 dat)
 set(extra_pack_options "")
 check_report(script_hardening 4 dat)
+
+# The first game declares an actor variable and a global-code macro, then switches to the second
+# (found beside the program), whose scripts see neither.
+set(beside_project script_switch_second)
+set(beside_game second)
+check_report(script_switch_first 6 embedded)

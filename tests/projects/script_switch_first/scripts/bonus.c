@@ -1,0 +1,2 @@
+#define BONUS 5
+int bonusGiven = BONUS;
