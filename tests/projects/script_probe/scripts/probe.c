@@ -4,6 +4,7 @@ FILE *f = fopen("report.txt", "a");
 char otherName[16];
 Actor *other;
 Actor *missing = getclone("Nobody.3");
+double heading, length;
 sprintf(otherName, "Oth%s.0", "er");
 other = getclone(otherName);
 fprintf(f, "layout %d %d %d %d %d\n", sizeof(Actor), (int)((char *)other->text - (char *)other),
@@ -16,6 +17,10 @@ fprintf(f, "direction %g %g %g %g %g %g %g\n", direction(0, 0, 10, 0), direction
         direction(0, 0, -10, 10));
 fprintf(f, "helpers %g %g %g %g %g %g\n", min(1, 2), max(1, 2), sign(-3), sign(0), abs(-2.5),
         distance(0, 0, 3, 4));
+heading = 0;
+length = 10;
+vectoradd(&heading, &length, 90, 10);
+fprintf(f, "vectoradd %g %.4f\n", heading, length);
 fprintf(f, "constants %d %d %d %d %d %d %d %d\n", true, X_AXIS, NO_CHANGE, DONT_DRAW_ONLY,
         USE_SPECIFIED_MASS, LOW_PRIORITY_MUSIC, EVENTCOLLISIONFINISH, EVENTALL);
 fprintf(f, "keys %d %d %d %d %d %d\n", KEY_a, KEY_z, KEY_PAD_EQUALS, KEY_F15, KEY_EURO, KEY_POCKET_AUX8);
