@@ -10,6 +10,7 @@ file(REMOVE_RECURSE ${work})
 # replayed input file's text.
 function(check_report name frames mode)
   set(dir ${work}/${name}-${mode})
+  file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
   if(mode STREQUAL "embedded")
     set(output ${dir}/game)
@@ -54,6 +55,10 @@ function(check_report name frames mode)
 endfunction()
 
 check_report(script_probe 4 dat)
+# Script records of format 9, the first to store the actors a script names, run the same.
+set(extra_pack_options --format-version 9)
+check_report(script_probe 4 dat)
+set(extra_pack_options "")
 # Right arrow held from frame 3, then 'a' pressed at frame 4 and let go at 6.
 set(keys "3 key-down right\n4 key-down a\n6 key-up a\n")
 check_report(script_members 6 dat "${keys}")
