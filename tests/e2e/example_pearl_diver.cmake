@@ -9,6 +9,9 @@ file(MAKE_DIRECTORY ${work})
 if(NOT EXISTS ${game})
   message(FATAL_ERROR "${game} is missing: the build packs it (target example-pearl-diver)")
 endif()
+# The game keeps its best score in a file beside the program: a copy in the work folder starts from none.
+file(COPY ${game} DESTINATION ${work})
+set(game ${work}/pearl-diver)
 
 execute_process(COMMAND ${game} --headless --fixed-clock --frames 3000
                         --input ${SOURCE_DIR}/examples/pearl-diver/demo.input
