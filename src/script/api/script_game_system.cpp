@@ -157,14 +157,15 @@ ScriptAction *ScriptGameSystem::loadAndCompile(const std::string &name) {
         failedLoads_.insert(name);
         return nullptr;
     }
-    std::string key = action.functionName;
+    // Kept under the name actions use: a record's function name may be another, or empty for one the
+    // engine makes up, and the script must still be found at the next run.
+    std::string key = action.functionName == "ex" + name ? action.functionName : name;
     ScriptAction &stored = scripts_[key];
     stored = std::move(action);
     if (!runner_.compile(stored, true)) {
         globalCode_->compilePending();
         (void)runner_.compile(stored, true);
     }
-    if (key != name && key != "ex" + name) failedLoads_.insert(name);
     return &stored;
 }
 
