@@ -30,6 +30,18 @@ std::vector<std::string> statementsOf(const std::string &source) {
 }  // namespace
 
 void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint32_t formatVersion) {
+    writeScriptRecord(out, content, formatVersion, gameStoredStringState(formatVersion));
+}
+
+std::vector<uint8_t> scriptRecordBytes(const ScriptRecordContent &content, uint32_t formatVersion,
+                                       const StoredStringState &names) {
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), content, formatVersion, names);
+    return out.take();
+}
+
+void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint32_t formatVersion,
+                       const StoredStringState &names) {
     if (formatVersion < 2) {
         writeShortText(out, content.functionName);
         std::vector<std::string> statements = statementsOf(content.source);
@@ -39,12 +51,11 @@ void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint3
         writeU16(out, 0);
         writeU32(out, 0);
     } else {
-        StoredStringState state = gameStoredStringState(formatVersion);
-        writeStoredStringFor(out, RtString(content.functionName), state);
-        writeStoredStringFor(out, RtString(content.source), state);
+        writeStoredStringFor(out, RtString(content.functionName), names);
+        writeStoredStringFor(out, RtString(content.source), names);
         if (formatVersion >= 9) {
             writeU32(out, uint32_t(content.referencedActors.size()));
-            for (const std::string &name : content.referencedActors) writeStoredStringFor(out, RtString(name), state);
+            for (const std::string &name : content.referencedActors) writeStoredStringFor(out, RtString(name), names);
         }
     }
     writeU8(out, 0);

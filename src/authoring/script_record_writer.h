@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/stream.h"
+
 namespace tessary {
 
 struct ScriptRecordContent {
@@ -16,5 +18,11 @@ struct ScriptRecordContent {
 };
 
 void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint32_t formatVersion);
+// The same under the stored-string state of the file being written (in a container the archive's
+// version decides how strings are stored too).
+void writeScriptRecord(SDL_RWops *out, const ScriptRecordContent &content, uint32_t formatVersion,
+                       const StoredStringState &names);
+std::vector<uint8_t> scriptRecordBytes(const ScriptRecordContent &content, uint32_t formatVersion,
+                                       const StoredStringState &names);
 
 }  // namespace tessary

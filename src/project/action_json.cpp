@@ -105,27 +105,6 @@ bool store(const Json &value, const ActionFieldSpec &f, const std::string &where
     return true;
 }
 
-std::string hexOf(const uint8_t *bytes, size_t count) {
-    std::string out;
-    char digits[3];
-    for (size_t i = 0; i < count; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        out += digits;
-    }
-    return out;
-}
-
-bool bytesOfHex(const std::string &hex, std::vector<uint8_t> &out) {
-    if (hex.size() % 2) return false;
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        if (std::sscanf(hex.c_str() + i, "%2x", &value) != 1) return false;
-        out.push_back(uint8_t(value));
-    }
-    return true;
-}
-
 // Writes the named fields of `object` (the keys not in `skip`) into the record.
 bool storeFields(const Json &object, std::span<const ActionFieldSpec> fields, const std::string &where, ActionRecord &a,
                  ProjectError &error) {

@@ -20,6 +20,13 @@ namespace tessary {
 // "2.1.2" on, and each later archive version goes with the game versions of its time.
 std::string archiveVersionForFormat(uint32_t version);
 
+// Where a script record came from, for compiler messages: a script file, or a JSON path in game.json
+// when `file` is empty.
+struct ScriptOrigin {
+    std::string file;
+    std::string where;
+};
+
 struct GameBuild {
     GameFileDescription game;
     std::string archiveVersion = "2.1.5";
@@ -29,6 +36,8 @@ struct GameBuild {
     // Where each global code item came from, for compiler messages: a script file, or "" when its
     // text stands in game.json.
     std::vector<std::string> globalCodeFiles;
+    // Where each record of game.scripts came from, in the same order.
+    std::vector<ScriptOrigin> scriptOrigins;
     // Archive index names taken so far, shared by every section that adds entries.
     std::set<std::string> entryNames;
 

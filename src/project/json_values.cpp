@@ -46,4 +46,25 @@ std::string utf8ToLatin1(const std::string &text) {
     return out;
 }
 
+std::string hexOf(const uint8_t *bytes, size_t count) {
+    std::string out;
+    char digits[3];
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        out += digits;
+    }
+    return out;
+}
+
+bool bytesOfHex(const std::string &hex, std::vector<uint8_t> &out) {
+    if (hex.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        if (std::sscanf(hex.c_str() + i, "%2x", &value) != 1) return false;
+        out.push_back(uint8_t(value));
+    }
+    return true;
+}
+
 }  // namespace tessary

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/rt_string.h"
 #include "project/project_section.h"
@@ -22,6 +23,10 @@ std::string utf8ToLatin1(const std::string &text);
 inline RtString rtText(const std::string &value) { return RtString(utf8ToLatin1(value)); }
 inline RtString rtText(const Json &value) { return rtText(value.get<std::string>()); }
 inline std::string text(const RtString &value) { return latin1ToUtf8(value.str()); }
+
+// Bytes as pairs of lower-case hexadecimal digits, and back (false for text that is not such pairs).
+std::string hexOf(const uint8_t *bytes, size_t count);
+[[nodiscard]] bool bytesOfHex(const std::string &hex, std::vector<uint8_t> &out);
 
 template <typename T>
 T field(const Json &object, const char *key, T fallback) {

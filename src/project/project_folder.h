@@ -40,6 +40,11 @@ public:
         files_[relative] = std::vector<uint8_t>(text.begin(), text.end());
     }
     bool has(const std::string &relative) const { return files_.count(relative) != 0; }
+    // The bytes held for a file, or null.
+    const std::vector<uint8_t> *find(const std::string &relative) const {
+        auto found = files_.find(relative);
+        return found == files_.end() ? nullptr : &found->second;
+    }
     // Writes every file below `root`; false with the reason when one cannot be written.
     [[nodiscard]] bool writeAll(const std::filesystem::path &root, std::string &reason) const;
 

@@ -9,9 +9,11 @@
 #include "project/format_section.h"
 #include "project/global_code_section.h"
 #include "project/images_section.h"
+#include "project/paths_section.h"
 #include "project/records_section.h"
 #include "project/regions_section.h"
 #include "project/resources_section.h"
+#include "project/scripts_section.h"
 #include "project/settings_section.h"
 #include "project/timers_section.h"
 #include "project/variables_section.h"
@@ -32,10 +34,12 @@ const std::vector<const ProjectSection *> &projectSections() {
     static const FilesSection files;
     static const ActorsSection actors;
     static const EventSetsSection eventSets;
+    static const PathsSection paths;
+    static const ScriptsSection scripts;
     static const RecordsSection records;
     static const std::vector<const ProjectSection *> sections = {
-        &format, &settings, &variables, &actorVariables, &timers, &regions,   &globalCode,
-        &images, &fonts,    &resources, &files,          &actors, &eventSets, &records,
+        &format, &settings,  &variables, &actorVariables, &timers,    &regions, &globalCode, &images,
+        &fonts,  &resources, &files,     &actors,         &eventSets, &paths,   &scripts,    &records,
     };
     return sections;
 }

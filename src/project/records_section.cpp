@@ -3,6 +3,8 @@
 #include "project/actors_section.h"
 #include "project/global_code_section.h"
 #include "project/json_values.h"
+#include "project/paths_section.h"
+#include "project/scripts_section.h"
 
 namespace tessary {
 
@@ -12,12 +14,17 @@ struct RecordKind {
     const char *key;
     std::vector<GameFileRecord> GameFileDescription::*build;
     std::vector<StoredRecord> GameContents::*contents;
+    // True for a record that its own section describes field by field: it is not kept as bytes too.
+    bool (*described)(const StoredRecord &, const GameContents &);
 };
 
 const RecordKind kKinds[] = {
-    {"paths", &GameFileDescription::paths, &GameContents::paths},
-    {"scripts", &GameFileDescription::scripts, &GameContents::scripts},
-    {"actors", &GameFileDescription::actors, &GameContents::actors},
+    {"paths", &GameFileDescription::paths, &GameContents::paths,
+     [](const StoredRecord &r, const GameContents &c) { return describedPath(r, c) != nullptr; }},
+    {"scripts", &GameFileDescription::scripts, &GameContents::scripts,
+     [](const StoredRecord &r, const GameContents &c) { return describedScript(r, c).has_value(); }},
+    {"actors", &GameFileDescription::actors, &GameContents::actors,
+     [](const StoredRecord &r, const GameContents &c) { return describedActor(r, c).has_value(); }},
 };
 
 }  // namespace
@@ -26,7 +33,9 @@ bool RecordsSection::pack(PackContext &context) const {
     const Json records = context.game.value("records", Json::object());
     for (const RecordKind &kind : kKinds) {
         const Json list = records.value(kind.key, Json::array());
+        // Names already taken by the sections that describe records field by field.
         std::set<std::string> names;
+        for (const GameFileRecord &taken : context.build.game.*kind.build) names.insert(text(taken.name));
         std::string at = std::string("/records/") + kind.key;
         for (size_t i = 0; i < list.size(); ++i) {
             const Json &record = list[i];
@@ -37,6 +46,8 @@ bool RecordsSection::pack(PackContext &context) const {
                                                                 jsonPath(at, i, "file"), out.bytes, context.error))
                 return false;
             (context.build.game.*kind.build).push_back(std::move(out));
+            if (kind.build == &GameFileDescription::scripts)
+                context.build.scriptOrigins.push_back({"", jsonPath(at, i)});
         }
     }
     return true;
@@ -47,8 +58,7 @@ bool RecordsSection::unpack(UnpackContext &context) const {
     for (const RecordKind &kind : kKinds) {
         Json list = Json::array();
         for (const StoredRecord &record : context.contents.*kind.contents) {
-            // Actors that "actors" describes field by field are not kept as bytes too.
-            if (kind.contents == &GameContents::actors && describedActor(record, context.contents)) continue;
+            if (kind.described(record, context.contents)) continue;
             Json item = {{"name", text(record.name)}};
             if (!record.bytes.empty()) {
                 std::string folder = std::string("records/") + kind.key;

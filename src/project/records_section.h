@@ -1,7 +1,7 @@
 #pragma once
-// "records": stored paths, scripts and actors kept as their bytes under records/, so
-// that every game unpacks and packs again whole. Each kind moves out of here into its own section
-// once the project format describes it field by field.
+// "records": stored paths, scripts and actors kept as their bytes under records/, so that every
+// game unpacks and packs again whole: the records that their own sections ("paths", "scripts",
+// "actors") cannot write back byte for byte, a damaged record or one made by another tool.
 
 #include "project/project_section.h"
 

@@ -147,30 +147,51 @@ private:
     std::vector<std::string> names_;
 };
 
+// The first message of a script that does not compile, at its file and line (or its place in
+// game.json).
+bool scriptMessage(const ScriptOrigin &origin, const std::string &name, const std::string &sinkText,
+                   ProjectError &error) {
+    std::vector<Diagnostic> diagnostics = parseDiagnostics(sinkText);
+    if (diagnostics.empty())
+        return error.set(origin.file.empty() ? "game.json" : origin.file, origin.where,
+                         "script " + name + " that compiles");
+    const Diagnostic &d = diagnostics.front();
+    // A warning is enough for the player never to run the script.
+    std::string message = d.isError ? d.message : "warning: " + d.message + " (the script would never run)";
+    if (!origin.file.empty())
+        return error.set(origin.file, d.line > 0 ? "line " + std::to_string(d.line) : "", message);
+    return error.set("game.json", origin.where, (d.line > 0 ? "line " + std::to_string(d.line) + ": " : "") + message);
+}
+
 // Every script record compiled as the player compiles it; any message fails the pack, as the
 // player would never run that script.
 bool checkScriptRecords(const GameBuild &build, ScriptBindings &bindings, ProjectError &error) {
     PackScriptAccess access(build);
     ScriptRunner runner(bindings, access);
     StoredStringState saved = storedStringState();
-    storedStringState() = gameStoredStringState(build.game.formatVersion);
+    storedStringState() = build.containerNames();
     bool ok = true;
     for (size_t i = 0; i < build.game.scripts.size() && ok; ++i) {
         const GameFileRecord &record = build.game.scripts[i];
-        std::string at = "/records/scripts/" + std::to_string(i);
+        ScriptOrigin origin = i < build.scriptOrigins.size()
+                                  ? build.scriptOrigins[i]
+                                  : ScriptOrigin{"", "/records/scripts/" + std::to_string(i)};
+        bool raw = origin.file.empty() && origin.where.rfind("/records/", 0) == 0;
         RWopsPtr rw(SDL_RWFromConstMem(record.bytes.data(), int(record.bytes.size())));
         ScriptAction action;
         {
             GuardedReadStream in(rw.get());
             if (!readScriptAction(in, build.game.formatVersion, action)) {
-                ok = error.set("game.json", at, "a script record the player can read: " + in.reason());
+                ok = error.set("game.json", origin.where, "a script record the player can read: " + in.reason());
                 break;
             }
         }
         if (!runner.compile(action, false, true)) {
             std::string text = bindings.errorText();
             while (!text.empty() && text.back() == '\n') text.pop_back();
-            ok = error.set("game.json", at, "script " + record.name.str() + " does not compile: " + text);
+            ok =
+                raw ? error.set("game.json", origin.where, "script " + record.name.str() + " does not compile: " + text)
+                    : scriptMessage(origin, record.name.str(), text, error);
         }
         runner.destroy(action, false);
     }

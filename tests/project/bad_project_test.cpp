@@ -328,8 +328,8 @@ TEST(ScriptPacking, ScriptsCompileWithTheGameApiBound) {
     writeText(scratch / "game.json",
               R"({"actorVariables": [{"name": "score", "type": "real"}],
                   "globalCode": [{"name": "g", "text": "double best() { Actor *a = getclone(\"Ship.0\"); return a->score + sizeof(Actor); }"}],
-                  "records": {"scripts": [{"name": "exmove", "file": "records/move.bin"}]}})");
-    writeText(scratch / "records/move.bin", scriptRecordBytes("exmove", "x = best() + getLastKey(); score = 2;"));
+                  "scripts": [{"name": "move", "file": "scripts/move.c"}]})");
+    writeText(scratch / "scripts/move.c", "x = best() + getLastKey();\nscore = 2;\n");
     ProjectError error;
     EXPECT_FALSE(packFolder(scratch.path(), error).empty()) << error.text();
 }

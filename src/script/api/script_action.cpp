@@ -65,6 +65,15 @@ int syncFlagsOf(const std::string &source) {
     return flags;
 }
 
+std::vector<std::string> referencedActorsOf(const std::string &source, const std::vector<std::string> &actorNames) {
+    std::vector<std::string> names;
+    for (const std::string &name : actorNames)
+        if (!name.empty() && source.find(name) != std::string::npos) names.push_back(name);
+    for (const char *word : {"collide", "creator", "parent"})
+        if (source.find(word) != std::string::npos) names.push_back(word);
+    return names;
+}
+
 bool looksLikeCondition(const std::string &source) {
     size_t semicolon = source.find(';');
     if (semicolon == std::string::npos || semicolon + 1 != source.size()) return false;

@@ -28,6 +28,9 @@ struct ScriptAction {
 
 // The needs bits the source asks for.
 int syncFlagsOf(const std::string &source);
+// The actors a script reaches by name when no list is stored: every name of `actorNames` that occurs in
+// the text (a plain substring test), then `collide`, `creator` and `parent` when the text has them.
+std::vector<std::string> referencedActorsOf(const std::string &source, const std::vector<std::string> &actorNames);
 // Tried as a condition first: one statement ending the text, with a comparison in it.
 bool looksLikeCondition(const std::string &source);
 

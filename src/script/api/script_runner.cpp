@@ -9,12 +9,6 @@
 
 namespace tessary {
 
-namespace {
-
-bool mentions(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
-
-}  // namespace
-
 bool ScriptRunner::compile(ScriptAction &action, bool useStoredList, bool keepErrors) {
     bool asCondition = looksLikeCondition(action.source);
     bool ok = compileOnce(action, useStoredList, asCondition);
@@ -45,13 +39,7 @@ bool ScriptRunner::compileOnce(ScriptAction &action, bool useStoredList, bool as
     // A warning fails the script as much as an error does.
     action.compiled = bindings_.errorText().empty() && engine.functionBody(action.functionName) != nullptr;
 
-    if (!useStoredList) {
-        action.referencedActors.clear();
-        for (const std::string &name : game_.actorNames())
-            if (!name.empty() && mentions(action.source, name.c_str())) action.referencedActors.push_back(name);
-        for (const char *word : {"collide", "creator", "parent"})
-            if (mentions(action.source, word)) action.referencedActors.push_back(word);
-    }
+    if (!useStoredList) action.referencedActors = referencedActorsOf(action.source, game_.actorNames());
     return action.compiled;
 }
 
