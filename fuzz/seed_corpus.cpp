@@ -14,6 +14,7 @@
 #include "authoring/container_writer.h"
 #include "authoring/game_file_writer.h"
 #include "authoring/path_record_writer.h"
+#include "authoring/script_record_writer.h"
 #include "authoring/sprite_encoder.h"
 #include "authoring/stored_actor_writer.h"
 #include "authoring/stored_string_writer.h"
@@ -151,6 +152,33 @@ std::vector<uint8_t> sampleContainer(const ArchiveSample &sample, bool withProgr
     return writeContainer(container);
 }
 
+// A container whose paths and scripts are records the writers made, as unpack describes them, and
+// one of each it keeps as bytes (a byte too many).
+std::vector<uint8_t> recordsContainer(const ArchiveSample &sample) {
+    ContainerDescription container;
+    container.archive = sampleArchive(sample);
+    uint32_t version = uint32_t(sample.gameVersion);
+    GameFileDescription game = sampleGame(version);
+    game.archiveFormatIndex = container.archive.nameState().archiveFormatIndex;
+    StoredStringState names = containerNameState(container.archive, version);
+    std::vector<PathKey> keys(3);
+    keys[0] = {0, 0, 0.5, -0.25, 0, 0, 0, 0};
+    keys[1] = {40, -20, 0, 0.5, -0.5, 0, 10, 0};
+    keys[2] = {80, 10, 0, 0, 0, 1, 20, 7};
+    std::vector<uint8_t> odd = writePathRecord(MotionPath(RtString("odd"), 4, {keys[1]}), names);
+    odd.push_back(0);
+    game.paths = {{RtString("loop"), writePathRecord(MotionPath(RtString("loop"), 21, keys), names)},
+                  {RtString("odd"), odd}};
+    std::vector<uint8_t> oddScript = scriptRecordBytes({"exodd", "y = 2;", {}}, version, names);
+    oddScript.push_back(0);
+    game.scripts = {
+        {RtString("Jump"), scriptRecordBytes({"", "y = y - 4;\nx = Hero.x;", {"Hero", "collide"}}, version, names)},
+        {RtString("odd"), oddScript}};
+    container.gameFile = writeGameFile(game);
+    container.tableNames = names;
+    return writeContainer(container);
+}
+
 // Path records as the sequential layout lists them: a curve with every kind of key, a path of one
 // key, and one without keys, under the name layout of the version the first byte gives.
 std::vector<uint8_t> pathRecords(uint32_t version) {
@@ -234,7 +262,8 @@ int main(int argc, char **argv) {
     }
     std::filesystem::path root(argv[1]);
     SeedDir container(root, "container"), archive(root, "archive"), gameFile(root, "game_file"), info(root, "info"),
-        preprocess(root, "preprocess"), script(root, "script"), pathRecord(root, "path_record");
+        preprocess(root, "preprocess"), script(root, "script"), pathRecord(root, "path_record"),
+        projectUnpack(root, "project_unpack");
     for (const ArchiveSample &sample : kArchives) {
         std::vector<uint8_t> archiveBytes = sampleArchive(sample).write();
         archiveBytes.insert(archiveBytes.begin(), uint8_t(sample.gameVersion));
@@ -244,7 +273,9 @@ int main(int argc, char **argv) {
             std::vector<uint8_t> bytes = sampleContainer(sample, withProgram);
             container.add(name, bytes);
             info.add(name, bytes);
+            projectUnpack.add(name, bytes);
         }
+        projectUnpack.add(sample.label + "-records.dat", recordsContainer(sample));
     }
     for (uint32_t version = 1; version <= game_format::kNewest; ++version) {
         std::vector<uint8_t> bytes = writeGameFile(sampleGame(version));

@@ -32,10 +32,10 @@ public:
     ActorSerial hovered() const { return hovered_; }
     // The actor is deleted: every reference to it goes.
     void forget(ActorSerial actor);
+    // The actors under a window point, topmost first (what getactor asks too).
+    std::vector<Actor *> actorsAt(int32_t x, int32_t y);
 
 private:
-    // The actors under a window point, topmost first.
-    std::vector<Actor *> actorsAt(int32_t x, int32_t y);
     Actor *live(ActorSerial serial);
 
     ActorModel &model_;

@@ -59,6 +59,11 @@ bool readGameContents(const std::string &path, GameContents &contents, ProjectEr
         return error.set(path, "resource archive", "an indexed (\"TSYI\") resource archive");
     SDL_RWops *rw = archive.ownedStream();
     contents.archiveVersion = archive.version().str();
+    // Frames of older archives carry no pixels, so no project could pack the game again.
+    if (archiveVersionRule(archive.version()).formatIndex < 2)
+        return error.set(
+            path, "resource archive",
+            "version \"2.1.2\" to \"2.1.5\", not \"" + contents.archiveVersion + "\" (its frames carry no pixels)");
     std::copy_n(archive.headerValues(), 3, contents.archiveHeader);
 
     uint32_t gameStart = uint32_t(SDL_RWtell(rw));

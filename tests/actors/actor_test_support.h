@@ -130,7 +130,9 @@ public:
     KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return gameMode_; }
     bool embedded() const override { return embedded_; }
-    bool paused() const override { return false; }
+    bool paused() const override { return paused_; }
+    void pauseGame(bool on) override { paused_ = on; }
+    void suspendGame(bool on) override { suspended_ = on; }
     bool firstFrameDrawn() const override { return true; }
     int screenWidth() const override { return screenW_; }
     int screenHeight() const override { return screenH_; }
@@ -149,6 +151,8 @@ public:
     GameSettings settings_;
     bool gameMode_ = false;
     bool embedded_ = false;
+    bool paused_ = false;
+    bool suspended_ = false;
     int realFps_ = 30;
     int32_t nextDepth_ = 0;
 

@@ -143,6 +143,21 @@ TEST(DamagedContainer, FailsWithOneMessageAndWritesNothing) {
     }
 }
 
+// Frames of an archive older than "2.1.2" carry no pixels: no project could pack such a game again,
+// so unpacking refuses it instead of writing a game.json that pack rejects.
+TEST(DamagedContainer, AnArchiveWithoutPixelsIsRefused) {
+    Scratch scratch("archive-2.1.1");
+    ContainerDescription container{{}, ArchiveWriter(RtString("2.1.1")), writeGameFile(GameFileDescription{}), {}, {}};
+    container.tableNames = containerNameState(container.archive, game_format::kNewest);
+    writeBytes(scratch / "game.dat", writeContainer(container));
+    ProjectError error;
+    EXPECT_FALSE(unpackFile(scratch / "game.dat", scratch / "project", error));
+    EXPECT_EQ(error.text(), (scratch / "game.dat").string() +
+                                ": resource archive: version \"2.1.2\" to \"2.1.5\", not \"2.1.1\" (its frames "
+                                "carry no pixels)");
+    EXPECT_FALSE(fs::exists(scratch / "project"));
+}
+
 TEST(DamagedContainer, NonEmptyTargetIsRefused) {
     Scratch scratch("target");
     writeBytes(scratch / "game.dat", foreignContainer());
