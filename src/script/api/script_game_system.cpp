@@ -178,14 +178,14 @@ ScriptAction *ScriptGameSystem::loadAndCompile(const std::string &name) {
         failedLoads_.insert(name);
         return nullptr;
     }
-    std::string key = action.functionName;
-    ScriptAction &stored = scripts_[key];
+    // Kept under the name the actions use: a record whose function name is empty gets a generated
+    // one when it compiles, so its function name cannot find it again.
+    ScriptAction &stored = scripts_[name];
     stored = std::move(action);
     if (!runner_.compile(stored, true)) {
         globalCode_->compilePending();
         (void)runner_.compile(stored, true);
     }
-    if (key != name && key != "ex" + name) failedLoads_.insert(name);
     return &stored;
 }
 
