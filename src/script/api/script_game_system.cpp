@@ -178,10 +178,9 @@ ScriptAction *ScriptGameSystem::loadAndCompile(const std::string &name) {
         failedLoads_.insert(name);
         return nullptr;
     }
-    // Kept under the name actions use: a record's function name may be another, or empty for one the
-    // engine makes up, and the script must still be found at the next run.
-    std::string key = action.functionName == "ex" + name ? action.functionName : name;
-    ScriptAction &stored = scripts_[key];
+    // Kept under the name the actions use: a record whose function name is empty gets a generated
+    // one when it compiles, so its function name cannot find it again.
+    ScriptAction &stored = scripts_[name];
     stored = std::move(action);
     if (!runner_.compile(stored, true)) {
         globalCode_->compilePending();
