@@ -2,7 +2,9 @@
 // submarine.
 int i;
 int left = view.x / 16;
+// Restoring gives the saved copy up: it is saved again for the next frame.
 restorecanvas();
+savecanvas();
 setpen(255, 255, 255, 0, 2);
 for (i = 0; i < 12; i++) {
     if (pearlState[i] == 1) putpixel(pearlX[i] / 16, pearlY[i] / 16);
