@@ -1,4 +1,5 @@
-// Every second of the dive: a breath of air less; at none the dive is over.
+// Every second of the dive: a breath of air less; at none the dive is over (the actions after it
+// then show the message).
 if (!diveOver) {
     air = air - 1;
     if (air <= 0) {
@@ -7,7 +8,6 @@ if (!diveOver) {
         steering = 0;
         xvelocity = 0;
         yvelocity = 0;
-        strcpy(message.text, "DIVE OVER!  SPACE: DIVE AGAIN");
     }
     airDigits.textNumber = air;
     // Red when little is left.
