@@ -5,6 +5,7 @@ air = 60;
 best = 0;
 steering = 0;
 diveOver = 0;
+caught = 0;
 lastPearlFrame = -1000;
 lastStingFrame = -1000;
 lastBumpFrame = -1000;

@@ -12,6 +12,8 @@ int lastPearlFrame;
 // another, so one long touch would otherwise sting or bump every frame.
 int lastStingFrame;
 int lastBumpFrame;
+// Pearls caught in this dive: with all twelve the dive is won.
+int caught;
 // Per pearl: 0 not seen yet, 1 seen (shown on the mini-map), 2 caught; and where it lies.
 int pearlState[12];
 double pearlX[12];
