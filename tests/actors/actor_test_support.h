@@ -56,6 +56,18 @@ public:
     }
     const std::vector<uint8_t> &gameBytes() const { return bytes_; }
 
+    // Records appended to the game stream, each indexed as a script under its name.
+    void addScriptRecords(const std::vector<std::pair<std::string, std::vector<uint8_t>>> &records) {
+        std::vector<GameFileIndexEntry> entries;
+        if (bytes_.empty()) bytes_.push_back(0);
+        for (const auto &[name, record] : records) {
+            entries.push_back({RtString(name.c_str()), uint32_t(bytes_.size())});
+            bytes_.insert(bytes_.end(), record.begin(), record.end());
+        }
+        indexes_.setScripts(entries);
+        stream_.reset(SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())));
+    }
+
     // Reads one record from bytes written for `version`.
     ActorSerial readRecord(const std::vector<uint8_t> &bytes, uint32_t version, std::string *reason = nullptr) {
         storedStringState() = gameFileStringState(version);

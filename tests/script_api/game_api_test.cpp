@@ -65,6 +65,14 @@ TEST_F(GameApiTest, OutsidePlayModeTheApiDoesNothing) {
     EXPECT_DOUBLE_EQ(vars(ship).y, 0);
 }
 
+TEST_F(GameApiTest, IndexedScriptsWithoutAFunctionNameRunEveryTime) {
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), {"", "textNumber = textNumber + 1;", {}}, 29);
+    services.addScriptRecords({{"bump", out.take()}});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(services.scripts.runScript(RtString("bump"), ship, kNoActor, nullptr)) << i;
+    EXPECT_DOUBLE_EQ(vars(ship).textNumber, 3);
+}
+
 TEST_F(GameApiTest, PauseAndSuspendActAlsoOutsidePlay) {
     services.gameMode_ = false;
     ASSERT_TRUE(run("PauseGameOn();", ship));

@@ -1,7 +1,7 @@
 // What the scripts see, written once the game has run a few frames.
 FILE *out;
 Actor probe, *missing, *under, *list, *self;
-int n = 7, sx = 0, sy = 0, back;
+int n = 7, sx = 0, sy = 0, back, i;
 double angle = 0, length = 3;
 if (frame != 3) return;
 out = fopen("report.txt", "w");
@@ -21,13 +21,22 @@ fprintf(out, "event %s %s %d %g %g %d %d\n", name, clonename, cloneindex, x, y, 
 self = getclone("Block.0");
 fprintf(out, "getclone %s %g %g\n", self->clonename, self->x, self->y);
 actor_to_screen(&sx, &sy);
+under = getactor(sx + 14, sy + 2);
+fprintf(out, "getactor %s", under->clonename);
+// Where Ball lies over Pad, the top-most one.
 under = getactor(sx + 1, sy + 1);
-fprintf(out, "getactor %s\n", under->clonename);
+fprintf(out, " %s\n", under->clonename);
 back = sx;
 screen_to_actor(&sx, &sy);
 fprintf(out, "screen %d %d %d\n", sx, sy, back - xscreen);
 list = getAllActorsInCollision("Event Actor", &n);
-fprintf(out, "touching %d %s\n", n, n > 0 ? list[0].clonename : "-");
+fprintf(out, "touching %d", n);
+for (i = 0; i < n; i++) fprintf(out, " %s", list[i].clonename);
+fprintf(out, "\n");
+// Fully transparent, the canvas has nothing left to collide with.
+erase(0, 0, 0, 1.0);
+list = getAllActorsInCollision("Event Actor", &n);
+fprintf(out, "after erase %d\n", n);
 list = getAllActorsInCollision("Far.0", &n);
 fprintf(out, "far %d %d\n", n, list == 0);
 list = getAllActorsInCollision("Far", &n);
