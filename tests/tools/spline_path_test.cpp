@@ -1,6 +1,8 @@
 // The spline path fixture packed by the tool and played by the player: each actor is drawn, frame
 // after frame, where the curve of its path puts it, the curve computed here from the keys in
-// game.json; a path on x alone leaves y alone, and "random path" follows one of the game's paths.
+// game.json; a path on x alone leaves y alone, "random path" follows one of the game's paths, tiles
+// travel with their actor, a faded actor on a path is never drawn, and a script placed by the
+// project's "scripts" moves its actor.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
@@ -34,22 +36,39 @@ struct Spot {
 
 std::ostream &operator<<(std::ostream &out, const Spot &spot) { return out << "(" << spot.x << ", " << spot.y << ")"; }
 
-// The top-left pixel of the colour in a screenshot, or (-1, -1) when it is nowhere.
-Spot findColour(const fs::path &file, int r, int g, int b) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc *pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    Spot found{-1, -1};
-    for (int y = 0; pixels && y < height && found.x < 0; ++y)
-        for (int x = 0; x < width; ++x) {
-            const stbi_uc *p = pixels + (size_t(y) * width + x) * 3;
-            if (p[0] == r && p[1] == g && p[2] == b) {
-                found = {x, y};
-                break;
-            }
-        }
-    stbi_image_free(pixels);
-    return found;
-}
+// A screenshot, searched by colour.
+class Shot {
+public:
+    explicit Shot(const fs::path &file) {
+        int channels = 0;
+        stbi_uc *pixels = stbi_load(file.c_str(), &width_, &height_, &channels, 3);
+        if (pixels) rgb_.assign(pixels, pixels + size_t(width_) * height_ * 3);
+        stbi_image_free(pixels);
+    }
+
+    // The top-left pixel of the colour (the first in reading order), or (-1, -1) when it is nowhere.
+    Spot find(int r, int g, int b) const {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (is(x, y, r, g, b)) return {x, y};
+        return {-1, -1};
+    }
+    int count(int r, int g, int b) const {
+        int n = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) n += is(x, y, r, g, b);
+        return n;
+    }
+    bool is(int x, int y, int r, int g, int b) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+        const uint8_t *p = &rgb_[(size_t(y) * width_ + x) * 3];
+        return p[0] == r && p[1] == g && p[2] == b;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgb_;
+};
 
 // A path as game.json gives it, and its point at a path index: a Kochanek-Bartels curve through
 // the keys, a segment straight when its end key is linear.
@@ -153,14 +172,23 @@ TEST_F(SplinePath, ActorsAreDrawnWhereTheirPathsCurvesPutThem) {
     std::map<std::string, int> drifterFits;
     for (int frames : kFrames) {
         SCOPED_TRACE(std::to_string(frames) + " frames");
-        fs::path shot = play(frames);
+        Shot shot(play(frames));
         int steps = frames - 2;
-        EXPECT_EQ(findColour(shot, 0, 0, 255), onPath("Swoop", "swoop", steps));
+        EXPECT_EQ(shot.find(0, 0, 255), onPath("Swoop", "swoop", steps));
         Spot walker = onPath("Walker", "zigzag", steps);
-        EXPECT_EQ(findColour(shot, 255, 255, 0), (Spot{walker.x, origins_["Walker"].y})) << "no path on y";
-        Spot drifter = findColour(shot, 255, 0, 255);
+        EXPECT_EQ(shot.find(255, 255, 0), (Spot{walker.x, origins_["Walker"].y})) << "no path on y";
+        Spot drifter = shot.find(255, 0, 255);
         for (const auto &[name, curve] : curves_)
             if (onPath("Drifter", name, steps) == drifter) ++drifterFits[name];
+        // The tiles travel with their actor; the faded actor on a path is drawn nowhere, so the
+        // green pixels are exactly the three 8 x 8 squares of the tiled one.
+        Spot tiled = onPath("Tiled", "zigzag", steps);
+        tiled.y = origins_["Tiled"].y;
+        EXPECT_EQ(shot.find(0, 255, 0), tiled);
+        for (int dx : {8, 16}) EXPECT_TRUE(shot.is(tiled.x + dx + 7, tiled.y + 7, 0, 255, 0)) << "tile at +" << dx;
+        EXPECT_EQ(shot.count(0, 255, 0), 3 * 8 * 8);
+        // A script of the game's "scripts" runs when its actor is created and moves it for good.
+        EXPECT_EQ(shot.find(255, 255, 255), (Spot{150, 20}));
     }
     // Under the fixed clock "random path" settles on one of the game's paths and follows it.
     bool followsOne = false;

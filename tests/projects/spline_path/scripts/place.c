@@ -1,0 +1,3 @@
+// Leaves the corner for a place the path actors never reach.
+x = 150;
+y = 20;
