@@ -211,23 +211,20 @@ def panel(width, height):
     return p
 
 
-def minimap(pearls, rocks):
-    """The whole sea at one sixteenth: the seabed, the rocks and where the pearls lie at the start."""
+def minimap(rocks):
+    """The whole sea at one sixteenth: the seabed and the rocks. The game's script draws the diver, the
+    view and the pearls found so far over it."""
     p = Picture(160, 30)
     p.fill(rounded_box(0, 0, 160, 30, 4), None, alpha=0.75,
            shade=lambda x, y: mix(hex_colour('#3fb4d8'), hex_colour('#0a2f4d'), y / 30))
     p.fill(lambda x, y: 23.5 + 0.6 * math.sin(x / 6) - y, hex_colour('#e3c58a'), (0, 20, 160, 30))
     for x, y in rocks:
         p.fill(ellipse(x / 16, y / 16, 3.5, 2.5), hex_colour('#4a5568'))
-    for x, y in pearls:
-        p.fill(circle(x / 16, y / 16, 1.1), (1, 1, 1))
     p.fill(outline(rounded_box(0.5, 0.5, 159.5, 29.5, 4), 1.0), hex_colour('#9be7ff'), alpha=0.8)
     return p
 
 
-# Where game.json places the pearls and rocks, for the mini-map.
-PEARLS = [(300, 180), (430, 350), (640, 90), (820, 300), (980, 200), (1180, 380), (1340, 120), (1530, 260),
-          (1700, 380), (1950, 180), (2120, 320), (2420, 150)]
+# Where game.json places the rocks, for the mini-map.
 ROCKS = [(720, 380), (1260, 400), (1880, 380), (2330, 400), (470, 400)]
 
 
@@ -263,9 +260,9 @@ def main(out_dir):
         'pearl.png': sheet(pearl_frames()),
         'sparkle.png': sheet(sparkle_frames()),
         'bubble.png': bubble(),
-        'panel.png': panel(236, 76),
+        'panel.png': panel(236, 104),
         'font.png': sheet(font_frames()),
-        'minimap.png': minimap(PEARLS, ROCKS),
+        'minimap.png': minimap(ROCKS),
     }
     for name, picture in pictures.items():
         picture.save(os.path.join(out_dir, name))

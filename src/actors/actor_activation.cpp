@@ -1,5 +1,6 @@
 // Starting an actor for the game, and asking for its deletion between frames.
 #include "actors/actor_model.h"
+#include "actors/event_set.h"
 #include "game/game_services.h"
 
 namespace tessary {
@@ -26,6 +27,12 @@ void ActorModel::activate(Actor &actor) {
     }
     actor.processedPerFrame = 1;
     services_->postActorOperation(deferredOperation(actor.serial, DeferredCode::startProcessing));
+    // Without this an actor's Collision actions would wait for an Event Enable that no game sends.
+    if (actor.eventSet && actor.eventSet->hasCollisionActions() && actor.collisionEnabled &&
+        (int32_t(actor.eventMask) & event_bit::collision) != 0) {
+        registry.addToCollisionSet(actor.serial);
+        actor.inCollisionSet = 1;
+    }
 }
 
 void ActorModel::requestDestroy(Actor &actor) {

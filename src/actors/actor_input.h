@@ -34,10 +34,10 @@ public:
     ActorSerial taken() const { return taken_; }
     // The actor is deleted: every reference to it goes.
     void forget(ActorSerial actor);
+    // The actors under a window point, topmost first (what getactor asks too).
+    std::vector<Actor *> actorsAt(int32_t x, int32_t y);
 
 private:
-    // The actors under a window point, topmost first.
-    std::vector<Actor *> actorsAt(int32_t x, int32_t y);
     Actor *live(ActorSerial serial);
     // The actor a click reaches: in a game the first that takes clicks, else the topmost (or, with
     // the left Ctrl key, the next one down from the previous click's).

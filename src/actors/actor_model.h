@@ -11,6 +11,7 @@
 
 #include "actors/actor.h"
 #include "actors/actor_operations.h"
+#include "actors/actor_queries.h"
 #include "actors/animation_table.h"
 #include "actors/collision_pass.h"
 #include "actors/path_table.h"
@@ -35,7 +36,7 @@ struct ActorShape {
     RtString eventSetName;
 };
 
-class ActorModel : public ActorSystem, public ScriptVariableExchange, public ActorOperations {
+class ActorModel : public ActorSystem, public ScriptVariableExchange, public ActorOperations, public ActorQueries {
 public:
     static constexpr int32_t kRegionMinimumBox = 15;
 
@@ -121,6 +122,11 @@ public:
     RtString eventActorCloneName() override;
     int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                          double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+
+    // ---- ActorQueries ----
+    std::vector<ActorSerial> actorsAtPoint(int32_t x, int32_t y) override;
+    std::vector<ActorSerial> actorsTouching(ActorSerial actor) override;
+    std::vector<ScriptActionSite> scriptActionSites() override;
 
     // ---- The model's own operations ----
     // Events, actions and the operations they share with scripts.

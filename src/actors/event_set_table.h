@@ -41,6 +41,8 @@ public:
     const std::vector<ActorEventSet *> &keyDownSets() const { return keyDownSets_; }
     const std::vector<ActorEventSet *> &keyUpSets() const { return keyUpSets_; }
     size_t size() const { return owned_.size(); }
+    // The registered sets in the order they were registered.
+    const std::vector<std::unique_ptr<ActorEventSet>> &sets() const { return owned_; }
     // The game is unloaded: every set goes.
     void clear();
 

@@ -60,6 +60,9 @@ public:
     virtual bool gameMode() const = 0;
     virtual bool embedded() const = 0;
     virtual bool paused() const = 0;
+    // PauseGameOn/PauseGameOff and SuspendGame: the game clock stops, sounds pause.
+    virtual void pauseGame(bool on) = 0;
+    virtual void suspendGame(bool on) = 0;
     virtual bool firstFrameDrawn() const = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

@@ -96,6 +96,7 @@ bool prepareEngine(const GameBuild &build, ScriptBindings &bindings, ProjectErro
     auto context = std::make_shared<GameApiContext>();
     addGameFunctions(functions.gameFunctions, context);
     addActorFunctions(functions.actorFunctions, context);
+    addDrawingFunctions(functions.drawingFunctions, context);
     if (!bindings.setUp(std::move(functions)))
         return error.set("game.json", "", "script memory for the game's script engine");
     std::vector<DeclaredActorMember> members;

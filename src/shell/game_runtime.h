@@ -72,8 +72,8 @@ public:
     // The actor timers due by the game clock; nothing moves while the game is paused or suspended.
     void runDueTimers();
     bool postActorOperation(const DeferredOperation &operation) override;
-    void pauseGame(bool on);
-    void suspendGame(bool on);
+    void pauseGame(bool on) override;
+    void suspendGame(bool on) override;
 
     // Loading. Both replace the current game; a failure says why.
     LoadResult loadGameData(SDL_RWops *stream, uint32_t baseOffset);

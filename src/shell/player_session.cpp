@@ -147,6 +147,7 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     // The actor model takes part in the variable exchange and carries out the scripts' actions.
     scripts->setVariableExchange(model);
     scripts->setActorOperations(model);
+    scripts->setActorQueries(model);
     systems.actors = std::move(actors);
     if (scripts->ready()) systems.scripts = std::move(scripts);
     systems.sounds = std::make_unique<MixerSoundSystem>();

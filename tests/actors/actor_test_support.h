@@ -56,6 +56,18 @@ public:
     }
     const std::vector<uint8_t> &gameBytes() const { return bytes_; }
 
+    // Records appended to the game stream, each indexed as a script under its name.
+    void addScriptRecords(const std::vector<std::pair<std::string, std::vector<uint8_t>>> &records) {
+        std::vector<GameFileIndexEntry> entries;
+        if (bytes_.empty()) bytes_.push_back(0);
+        for (const auto &[name, record] : records) {
+            entries.push_back({RtString(name.c_str()), uint32_t(bytes_.size())});
+            bytes_.insert(bytes_.end(), record.begin(), record.end());
+        }
+        indexes_.setScripts(entries);
+        stream_.reset(SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())));
+    }
+
     // Reads one record from bytes written for `version`.
     ActorSerial readRecord(const std::vector<uint8_t> &bytes, uint32_t version, std::string *reason = nullptr) {
         storedStringState() = gameFileStringState(version);
@@ -139,7 +151,9 @@ public:
     KeyboardState &keyboard() override { return keyboard_; }
     bool gameMode() const override { return gameMode_; }
     bool embedded() const override { return embedded_; }
-    bool paused() const override { return false; }
+    bool paused() const override { return paused_; }
+    void pauseGame(bool on) override { paused_ = on; }
+    void suspendGame(bool on) override { suspended_ = on; }
     bool firstFrameDrawn() const override { return true; }
     int screenWidth() const override { return screenW_; }
     int screenHeight() const override { return screenH_; }
@@ -158,6 +172,8 @@ public:
     GameSettings settings_;
     bool gameMode_ = false;
     bool embedded_ = false;
+    bool paused_ = false;
+    bool suspended_ = false;
     int realFps_ = 30;
     int32_t nextDepth_ = 0;
 

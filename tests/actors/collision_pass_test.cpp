@@ -109,6 +109,36 @@ protected:
     TestServices s;
 };
 
+TEST_F(CollisionTest, StartingAnActorEntersItInTheCollisionSetOnlyWhenItCanCollide) {
+    struct Case {
+        const char *name;
+        EventKind event;
+        uint8_t collisionEnabled;
+        uint32_t eventMask;
+        bool entered;
+    } cases[] = {
+        {"hitter", EventKind::collision, 1, kEventAll, true},
+        {"leaver", EventKind::collisionFinish, 1, kEventAll, true},
+        {"creator", EventKind::create, 1, kEventAll, false},
+        {"ghost", EventKind::collision, 0, kEventAll, false},
+        {"deaf", EventKind::collision, 1, kEventAll & ~uint32_t(event_bit::collision), false},
+    };
+    for (const Case &c : cases) {
+        ActionRecord action = makeAction(c.event, ActionKind::changeTransparency);
+        action.setText(c.event == EventKind::collision ? f::collisionName : f::eventName, RtString("wall"));
+        setFor(c.name, {action});
+        StoredActorRecord r = storedActor(c.name);
+        r.animations = {plainAnimation("still")};
+        r.initialAnimation = RtString("still");
+        Actor &a = s.actor(s.readRecord(r, 29));
+        a.collisionEnabled = c.collisionEnabled;
+        a.eventMask = c.eventMask;
+        s.model.activate(a);
+        EXPECT_EQ(s.actors().inCollisionSet(a.serial), c.entered) << c.name;
+        EXPECT_EQ(a.inCollisionSet != 0, c.entered) << c.name;
+    }
+}
+
 TEST_F(CollisionTest, TheSideIsTheSideOfTheOtherActorThatWasHit) {
     struct Case {
         double wallX, wallY, vx, vy;

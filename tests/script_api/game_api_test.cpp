@@ -1,50 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "../actors/actor_test_support.h"
 #include "actors/actor_operations.h"
 #include "authoring/script_record_writer.h"
 #include "authoring/stored_string_writer.h"
 #include "game/game_control.h"
 #include "script/api/script_game_system.h"
+#include "scripted_services.h"
 
 namespace tessary {
 namespace {
 
-using testing::TestServices;
-
-// The real actor model, with actors created from now on keeping their records in script memory.
-class ScriptedServices : public TestServices {
-public:
-    ScriptedServices() { scripts.attach(*this); }
-    ~ScriptedServices() override {
-        for (ActorSerial serial : actors().allActors())
-            if (serial != axisActor()) model.destroyActor(serial);
-    }
-    GameScriptSystem &scriptSystem() override { return scripts; }
-    GameControl &gameControl() override { return control; }
-
-    // Records what scripts ask of the player.
-    struct RecordingControl : GameControl {
-        void saveVars(const RtString &file, const RtString &group) override {
-            log += "save " + file.str() + " " + group.str() + "\n";
-        }
-        void loadVars(const RtString &file, const RtString &group) override {
-            log += "load " + file.str() + " " + group.str() + "\n";
-        }
-        int loadGame(const char *gamePath) override {
-            log += std::string("game ") + (gamePath ? gamePath : "(null)") + "\n";
-            return gamePath ? 1 : 0;
-        }
-        int exitGame() override {
-            log += "exit\n";
-            return 1;
-        }
-        void openUrl(const char *url) override { log += std::string("url ") + url + "\n"; }
-        std::string log;
-    } control;
-
-    ScriptGameSystem scripts{openStdioScriptFile};
-};
+using testing::ScriptedServices;
 
 class GameApiTest : public testing::ActorTest {
 protected:
@@ -58,25 +24,11 @@ protected:
         services.scripts.declareActorName(RtString("Rock"));
         services.gameMode_ = true;
     }
-    // Reads a script record, compiles it and runs it with `eventActor`.
-    bool run(const std::string &source, ActorSerial eventActor) {
-        std::string name = "s" + std::to_string(++count_);
-        MemoryWriteStream out;
-        writeScriptRecord(out.rw(), {name, source, {}}, 29);
-        std::vector<uint8_t> bytes = out.take();
-        RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
-        {
-            GuardedReadStream in(rw.get());
-            if (!services.scripts.readScriptRecord(in, 29)) return false;
-        }
-        services.scripts.compileScripts(false);
-        return services.scripts.runScript(RtString(name), eventActor, kNoActor, nullptr);
-    }
+    bool run(const std::string &source, ActorSerial eventActor) { return services.run(source, eventActor); }
     ScriptActorRecord &vars(ActorSerial a) { return services.actor(a).vars(); }
 
     ScriptedServices services;
     ActorSerial ship = kNoActor, rock = kNoActor;
-    int count_ = 0;
 };
 
 TEST_F(GameApiTest, RecordsLiveInScriptMemory) {
@@ -111,6 +63,23 @@ TEST_F(GameApiTest, OutsidePlayModeTheApiDoesNothing) {
     EXPECT_DOUBLE_EQ(vars(ship).textNumber, 0);
     EXPECT_DOUBLE_EQ(vars(ship).x, 1);
     EXPECT_DOUBLE_EQ(vars(ship).y, 0);
+}
+
+TEST_F(GameApiTest, IndexedScriptsWithoutAFunctionNameRunEveryTime) {
+    MemoryWriteStream out;
+    writeScriptRecord(out.rw(), {"", "textNumber = textNumber + 1;", {}}, 29);
+    services.addScriptRecords({{"bump", out.take()}});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(services.scripts.runScript(RtString("bump"), ship, kNoActor, nullptr)) << i;
+    EXPECT_DOUBLE_EQ(vars(ship).textNumber, 3);
+}
+
+TEST_F(GameApiTest, PauseAndSuspendActAlsoOutsidePlay) {
+    services.gameMode_ = false;
+    ASSERT_TRUE(run("PauseGameOn();", ship));
+    EXPECT_TRUE(services.paused_);
+    ASSERT_TRUE(run("PauseGameOff(); SuspendGame();", ship));
+    EXPECT_FALSE(services.paused_);
+    EXPECT_TRUE(services.suspended_);
 }
 
 TEST_F(GameApiTest, KeyboardFunctions) {

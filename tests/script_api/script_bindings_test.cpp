@@ -114,6 +114,10 @@ TEST_F(BindingsTest, MathHelpersAtTheirEdges) {
     bindings.engine().compile("double _an = 0, _mag = 3; vectoradd(&_an, &_mag, 90, 4);");
     EXPECT_NEAR(evalDouble("_mag"), 5, 1e-9);
     EXPECT_NEAR(evalDouble("_an"), 53.130102354, 1e-6);
+    // A pointer before its variable is the VM's own READ fault.
+    bindings.errorText().clear();
+    bindings.engine().compile("double _v[2]; vectoradd(_v - 1, _v, 0, 1);");
+    EXPECT_EQ(bindings.errorText(), "READ: attempted before allowed access area\n");
 }
 
 TEST_F(BindingsTest, EventActorVariablesFollowTheBoundRecord) {

@@ -34,6 +34,8 @@ public:
     bool gameMode() const override { return running; }
     bool embedded() const override { return embeddedGame; }
     bool paused() const override { return false; }
+    void pauseGame(bool) override {}
+    void suspendGame(bool) override {}
     bool firstFrameDrawn() const override { return true; }
     int screenWidth() const override { return 640; }
     int screenHeight() const override { return 480; }

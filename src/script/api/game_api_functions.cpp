@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actors/actor_operations.h"
+#include "actors/actor_queries.h"
 #include "game/game_control.h"
 #include "game/game_services.h"
 #include "game/keyboard_state.h"
@@ -221,11 +222,22 @@ void addActionFunctions(std::vector<CLibraryFunction> &out, const Context &conte
          }});
 }
 
-// Not offered by any layer yet: each gives 0, as outside play mode.
+// Pausing and suspending act whether or not the game is running.
+void addClockFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
+    auto services = [context]() -> GameServices * { return context->access ? context->access->services() : nullptr; };
+    out.push_back({"SuspendGame", "void SuspendGame();", [services](BuiltinCall &) {
+                       if (GameServices *s = services()) s->suspendGame(true);
+                   }});
+    out.push_back({"PauseGameOn", "void PauseGameOn();", [services](BuiltinCall &) {
+                       if (GameServices *s = services()) s->pauseGame(true);
+                   }});
+    out.push_back({"PauseGameOff", "void PauseGameOff();", [services](BuiltinCall &) {
+                       if (GameServices *s = services()) s->pauseGame(false);
+                   }});
+}
+
+// Bound by the collision layer; until then it finds no free place, as outside play mode.
 constexpr const char *kUnboundPrototypes[][2] = {
-    {"SuspendGame", "void SuspendGame();"},
-    {"PauseGameOn", "void PauseGameOn();"},
-    {"PauseGameOff", "void PauseGameOff();"},
     {"CollisionFree", "int CollisionFree(char *actorName, int x, int y);"},
 };
 
@@ -310,11 +322,60 @@ void addControlFunctions(std::vector<CLibraryFunction> &out, const Context &cont
                    }});
 }
 
+// The actor getAllActorsInCollision looks from: a marker name, or a clone name (it has a '.').
+ActorSerial collisionReference(const GameApiContext &context, GameServices &services, const std::string &name) {
+    ActorSerial event = context.runner->eventActor();
+    if (name == "Event Actor") return event;
+    if (name == "Collide Actor") return context.runner->collideActor();
+    if (name == "Parent Actor") return context.access->parentOf(event);
+    if (name == "Creator Actor") return context.access->creatorOf(event);
+    if (name.find('.') == std::string::npos) return kNoActor;
+    return services.findActor(RtString(name), true, false, false);
+}
+
+// Copies of the records of the actors touching the reference, in one block that the next call
+// frees; writing to them changes no actor.
+void actorsInCollision(BuiltinCall &c, GameApiContext &context) {
+    GameServices *services = playing(context);
+    if (!services) return c.returnPointer(0, 0, 0);
+    ScriptLibraryAccess access(c);
+    unsigned char *count = access.checked(c.pointerArgument(1), sizeof(int32_t), "WRITE");
+    if (!count) return c.returnPointer(0, 0, 0);
+    std::memset(count, 0, sizeof(int32_t));
+    std::string name;
+    ActorSerial reference = kNoActor;
+    if (textArgument(c, 0, name)) reference = collisionReference(context, *services, name);
+    if (reference == kNoActor || !context.access->alive(reference) || !context.queries) return c.returnPointer(0, 0, 0);
+    std::vector<ActorSerial> touching = context.queries->actorsTouching(reference);
+    ScriptEngine &engine = context.bindings->engine();
+    if (context.collisionArray) engine.releaseHostBlock(context.collisionArray);
+    context.collisionArray = 0;
+    uint32_t size = context.bindings->recordSize();
+    uint64_t bytes = uint64_t(size) * touching.size();
+    if (touching.empty() || bytes > 0x10000000u) return c.returnPointer(0, 0, 0);
+    uint32_t block = engine.allocateHostBlock(uint32_t(bytes));
+    auto *target = static_cast<unsigned char *>(engine.memory().at(block, uint32_t(bytes)));
+    if (!target) return c.returnPointer(0, 0, 0);
+    context.collisionArray = block;
+    int32_t listed = 0;
+    for (ActorSerial actor : touching) {
+        uint32_t record = context.access->recordAddress(actor);
+        const void *from = record ? engine.memory().at(record, size) : nullptr;
+        if (!from) continue;
+        std::memcpy(target + uint64_t(listed) * size, from, size);
+        ++listed;
+    }
+    std::memcpy(count, &listed, sizeof listed);
+    if (listed == 0) return c.returnPointer(0, 0, 0);
+    c.returnPointer(block, block, block + uint32_t(listed) * size);
+}
+
 }  // namespace
 
 void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
     addInputFunctions(out, context);
     addActionFunctions(out, context);
+    addClockFunctions(out, context);
     for (const auto &entry : kUnboundPrototypes)
         out.push_back({entry[0], entry[1], [](BuiltinCall &c) { c.returnInt(0); }});
     addCountingFunctions(out, context);
@@ -324,7 +385,7 @@ void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context
 
 void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
     out.push_back({"getAllActorsInCollision", "Actor *getAllActorsInCollision(char *cloneName, int *nActors);",
-                   [](BuiltinCall &c) { c.returnPointer(0, 0, 0); }});
+                   [context](BuiltinCall &c) { actorsInCollision(c, *context); }});
     out.push_back({"getclone", "Actor *getclone(char *cloneName);", [context](BuiltinCall &c) {
                        GameServices *services = playing(*context);
                        if (!services) return c.returnPointer(0, 0, 0);
@@ -336,7 +397,10 @@ void addActorFunctions(std::vector<CLibraryFunction> &out, const Context &contex
                    }});
     out.push_back({"getactor", "Actor *getactor(long x, long y);", [context](BuiltinCall &c) {
                        if (!playing(*context)) return c.returnPointer(0, 0, 0);
-                       returnRecord(c, *context, context->bindings->invalidRecord());
+                       std::vector<ActorSerial> under;
+                       if (context->queries)
+                           under = context->queries->actorsAtPoint(c.intArgument(0), c.intArgument(1));
+                       handOut(c, *context, under.empty() ? kNoActor : under.front());
                    }});
     out.push_back({"CreateActor",
                    "Actor *CreateActor(char *creatorName, char *animationName, char *parentName, char *pathName, "

@@ -67,9 +67,10 @@ void addMathHelpers(std::vector<CLibraryFunction> &out) {
     out.push_back({"vectoradd", "void vectoradd(double *angle1, double *magnitude1, double angle2, double magnitude2);",
                    [](BuiltinCall &c) {
                        ScriptLibraryAccess access(c);
-                       unsigned char *angle = access.span(c.pointerArgument(0), sizeof(double));
-                       unsigned char *magnitude = access.span(c.pointerArgument(1), sizeof(double));
-                       if (!angle || !magnitude) return access.reportBeyond();
+                       unsigned char *angle = access.checked(c.pointerArgument(0), sizeof(double), "READ");
+                       if (!angle) return;
+                       unsigned char *magnitude = access.checked(c.pointerArgument(1), sizeof(double), "READ");
+                       if (!magnitude) return;
                        double a, m;
                        std::memcpy(&a, angle, sizeof a);
                        std::memcpy(&m, magnitude, sizeof m);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "actors/actor.h"
+#include "actors/actor_queries.h"
 #include "game/game_services.h"
 
 namespace tessary {
@@ -12,6 +13,7 @@ ScriptGameSystem::ScriptGameSystem(ScriptFileOpener opener) {
     ScriptApiFunctions functions;
     addGameFunctions(functions.gameFunctions, context_);
     addActorFunctions(functions.actorFunctions, context_);
+    addDrawingFunctions(functions.drawingFunctions, context_);
     functions.opener = std::move(opener);
     ready_ = bindings_.setUp(std::move(functions));
     context_->bindings = &bindings_;
@@ -22,6 +24,7 @@ ScriptGameSystem::ScriptGameSystem(ScriptFileOpener opener) {
     context_->keyTextBlock = bindings_.engine().allocateHostBlock(GameApiContext::kKeyTextBytes);
     globalCode_ = std::make_unique<GlobalCodeTable>(bindings_);
     bindings_.setRecordSizeListener([this](uint32_t size) { enlargeRecords(size); });
+    globalCode_->setScriptCheck([this] { return affectedScriptActions(); });
 }
 
 ScriptGameSystem::~ScriptGameSystem() = default;
@@ -130,11 +133,29 @@ void ScriptGameSystem::destroyScripts() {
     failedLoads_.clear();
 }
 
-ScriptAction *ScriptGameSystem::script(const std::string &name) {
+ScriptAction *ScriptGameSystem::namedScript(const std::string &name) {
     auto it = scripts_.find(name);
     if (it == scripts_.end()) it = scripts_.find("ex" + name);
-    if (it != scripts_.end()) return &it->second;
+    return it != scripts_.end() ? &it->second : nullptr;
+}
+
+ScriptAction *ScriptGameSystem::script(const std::string &name) {
+    if (ScriptAction *found = namedScript(name)) return found;
     return loadAndCompile(name);
+}
+
+std::string ScriptGameSystem::affectedScriptActions() {
+    std::string lines;
+    if (!context_->queries) return lines;
+    for (const ScriptActionSite &site : context_->queries->scriptActionSites()) {
+        ScriptAction *action = namedScript(site.scriptName);
+        if (!action) continue;
+        bindings_.errorText().clear();
+        (void)runner_.compile(*action, true, true);
+        if (!bindings_.errorText().empty()) lines += site.place + "\n";
+    }
+    bindings_.errorText().clear();
+    return lines;
 }
 
 // Games that index their records keep scripts in the game file until an action first needs one.

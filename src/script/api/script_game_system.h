@@ -30,6 +30,11 @@ public:
     void setVariableExchange(ScriptVariableExchange *exchange) { access_.setExchange(exchange); }
     // The operations behind the action functions scripts call.
     void setActorOperations(ActorOperations *operations) { context_->operations = operations; }
+    // Where actors are drawn, for getactor and getAllActorsInCollision.
+    void setActorQueries(ActorQueries *queries) { context_->queries = queries; }
+    // Compiles every script action of the event sets again; one line per action whose script now
+    // draws a message (what a redefinition of global code reports).
+    std::string affectedScriptActions();
 
     void attach(GameServices &services) override;
     void declareActorName(const RtString &name) override;
@@ -54,6 +59,7 @@ public:
 private:
     void enlargeRecords(uint32_t newSize);
     ScriptAction *loadAndCompile(const std::string &name);
+    ScriptAction *namedScript(const std::string &name);
 
     ScriptBindings bindings_;
     RuntimeGameAccess access_;

@@ -32,6 +32,9 @@ public:
     // well, so the running script sees the collide actor move the same way.
     void copyVelocitiesToCollide();
     int runDepth() const { return depth_; }
+    // The actors of the run in progress; kNoActor between runs.
+    ActorSerial eventActor() const { return eventActor_; }
+    ActorSerial collideActor() const { return collideActor_; }
     // The action's generated names count from here, so two runtimes never collide.
     void setNameCounterBase(long base) { nameCounter_ = base; }
 

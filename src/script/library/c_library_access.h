@@ -44,6 +44,9 @@ public:
 
     // "Access beyond array\n" to the error sink.
     void reportBeyond() const;
+    // The bytes of a `length`-byte READ or WRITE through p, or null after the VM's own message for a
+    // refused access; the run then ends, as it does when the VM refuses one.
+    unsigned char *checked(const SafePointer &p, uint64_t length, const char *access) const;
 
     BuiltinCall &call() const { return call_; }
     ScriptMemory &memory() const { return memory_; }

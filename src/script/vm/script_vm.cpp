@@ -1,5 +1,7 @@
 #include "script/vm/script_vm.h"
 
+#include "script/vm/access_fault.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -151,15 +153,7 @@ ScriptFunction *ScriptVm::resolveFunctionValue(const Value &v) const {
 }
 
 void ScriptVm::accessFault(const Value &pointer, uint32_t length, const char *access) {
-    uint64_t end = uint64_t(pointer.p.address) + length;
-    std::string text = access;
-    if (end > pointer.p.upper)
-        text += ": attempted beyond allowed access area\n";
-    else if (pointer.p.address < pointer.p.lower)
-        text += ": attempted before allowed access area\n";
-    else
-        text += ": attempted access outside script memory\n";
-    diagnostics_.message(text);
+    diagnostics_.message(accessFaultText(pointer.p.address, pointer.p.lower, pointer.p.upper, length, access));
 }
 
 ScriptVm::Outcome ScriptVm::run(const CodeBlock &code, Value *result, const TypeNode **resultType) {

@@ -1,0 +1,2 @@
+// The sea as drawn is kept: every frame starts again from it.
+savecanvas();

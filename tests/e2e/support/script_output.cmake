@@ -1,0 +1,38 @@
+# Packs tests/projects/PROJECT, plays it headless for FRAMES frames in a fresh work folder (with the
+# replayed input INPUT when it is not empty), and compares each file its scripts wrote there with
+# its expected text: PAIRS is a list of "written-file=expected-file" with the expected files in
+# tests/e2e.
+function(check_script_output project frames input pairs)
+  set(work ${BINARY_DIR}/e2e/${project})
+  set(tool ${BINARY_DIR}/tools/tessary-tool)
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work})
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${project} -o ${work}/game.dat --dat -q
+                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack exited with ${status}: ${errors}")
+  endif()
+  set(replay "")
+  if(NOT input STREQUAL "")
+    file(WRITE ${work}/replay.input "${input}")
+    set(replay --input ${work}/replay.input)
+  endif()
+  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames} ${replay} --data ${work}/game.dat
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the game exited with ${status}")
+  endif()
+  foreach(pair ${pairs})
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 written)
+    list(GET pair 1 expected)
+    if(NOT EXISTS ${work}/${written})
+      message(FATAL_ERROR "the scripts wrote no ${written}")
+    endif()
+    file(READ ${work}/${written} shown)
+    file(READ ${SOURCE_DIR}/tests/e2e/${expected} wanted)
+    if(NOT shown STREQUAL wanted)
+      message(FATAL_ERROR "${written} differs from tests/e2e/${expected}:\n${shown}")
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,2 @@
+// A step to the right every frame.
+x = x + 3;
