@@ -7,7 +7,7 @@
 # - A 5 ms timer counted 3 fires three times, never twice in one frame: its actor walks a path, and
 #   the marks lie one expiry per two frames apart (30 ms frames, 33 ms at least between expiries).
 # - A forever 100 ms timer destroyed by a 250 ms timer marks twice; a 150 ms timer counted 4 whose
-#   Timer event is masked until the space key marks only its last two expiries.
+#   Timer event is masked until it is clicked marks only its last two expiries.
 # - Waiting actions of one delivery: at frames 2 and 3 only the first runs; both at frame 1 both run;
 #   one at frames 1 and 3 runs once for each delivery.
 # - "All Actors" with two senders expected runs once both have sent, a sender sending often counting
@@ -40,15 +40,15 @@ endfunction()
 
 set(presses "5 key-down right\n8 key-up right\n12 key-down right\n13 key-up right\n")
 last_frame_hash(event_rules_expected "" expected)
-last_frame_hash(event_rules "${presses}14 key-down space\n15 key-up space\n" played)
+last_frame_hash(event_rules "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" played)
 if(NOT played STREQUAL expected)
   message(FATAL_ERROR "the played game ends on another screen than the expected one: ${played} / ${expected}")
 endif()
 # Each of these leaves out or moves one input, which must change some mark.
 set(variants
-    "without the space key: the masked timer never runs its actions" "${presses}"
-    "space before the second expiry: three timer marks" "${presses}9 key-down space\n10 key-up space\n"
-    "one press of the right arrow" "5 key-down right\n8 key-up right\n14 key-down space\n15 key-up space\n")
+    "without the click: the masked timer never runs its actions" "${presses}"
+    "the click before the second expiry: three timer marks" "${presses}9 mouse-down left 12 92\n10 mouse-up left 12 92\n"
+    "one press of the right arrow" "5 key-down right\n8 key-up right\n14 mouse-down left 12 92\n15 mouse-up left 12 92\n")
 list(LENGTH variants count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 2)
