@@ -14,9 +14,10 @@ Actor *ActorBehaviour::createTemplate(const RtString &name, bool &useTemplate) {
     useTemplate = false;
     if (services.embedded()) {
         if (Actor *known = model_.actor(services.findActor(name, false, true, false))) return known;
-        // Only reading it from the game file found it: that instance itself is the new actor.
+        // Only reading it from the game file found it: that instance itself is the new actor, whether
+        // or not the read started it, so no second actor stays behind at its stored place.
         if (Actor *read = model_.actor(services.findActor(name, false, true, true))) {
-            useTemplate = !read->active;
+            useTemplate = true;
             return read;
         }
     } else if (Actor *found = model_.actor(services.findActor(name, false, true, true))) {
@@ -54,7 +55,7 @@ ActorSerial ActorBehaviour::createActor(const RtString &name, const RtString &an
         if (!made) return kNoActor;
         model = model_.actor(modelSerial);
     } else {
-        model_.activate(*made);
+        if (!made->active) model_.activate(*made);
         model_.setVisibility(*made, VisibilityEnable);
     }
     if (made->eventSet == nullptr && model) shareEventSet(*made, model->eventSet);

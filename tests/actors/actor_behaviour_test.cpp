@@ -131,6 +131,43 @@ TEST_F(BehaviourTest, CreateActorPlacesTheCopyAndRaisesItsCreateEventOnce) {
     EXPECT_EQ(absolute.vars().y, 4);
 }
 
+// In embedded mode a name no actor of which is loaded is read from the game file, and that instance
+// itself is the new actor, due at start-up or not; once one exists, a copy is made.
+TEST_F(BehaviourTest, CreateActorOfANameNotLoadedYetUsesTheInstanceRead) {
+    for (bool dueAtStartup : {true, false}) {
+        SCOPED_TRACE(dueAtStartup ? "due at start-up" : "not due at start-up");
+        TestServices game;
+        game.gameMode_ = true;
+        game.embedded_ = true;
+        game.addSprite("dot", {{"still", 1}});
+        StoredActorRecord dot = storedActor("dot");
+        dot.animations = {plainAnimation("still")};
+        dot.initialAnimation = RtString("still");
+        dot.originX = 70;
+        dot.originY = 80;
+        dot.createAtStartup = dueAtStartup ? 1 : 0;
+        game.setGame(29, {dot});
+        ActorBehaviour &b = game.model.behaviour();
+        auto create = [&](int x) {
+            return b.createActor(RtString("dot"), RtString("still"), RtString("no parent"), RtString("no path"), x, 5,
+                                 true);
+        };
+        ActorSerial first = create(3);
+        ASSERT_NE(first, kNoActor);
+        const std::vector<ActorSerial> *dots = game.actors().actorsNamed(RtString("dot"));
+        ASSERT_TRUE(dots);
+        EXPECT_EQ(dots->size(), 1u) << "no second dot at the stored place";
+        EXPECT_EQ(game.actor(first).vars().x, 3);
+        EXPECT_EQ(game.actor(first).vars().y, 5);
+        EXPECT_TRUE(game.actor(first).active);
+        ActorSerial second = create(9);
+        ASSERT_NE(second, kNoActor);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(dots->size(), 2u);
+        EXPECT_EQ(game.actor(first).vars().x, 3) << "the first stays where it was made";
+    }
+}
+
 TEST_F(BehaviourTest, CreateActorRefusesMissingNamesAndAnimations) {
     Actor &hero = stored("hero");
     (void)hero;

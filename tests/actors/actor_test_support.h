@@ -128,6 +128,8 @@ public:
         GuardedReadStream in(stream_.get());
         ActorSerial serial = model.readStoredActor(in, version_);
         SDL_RWseek(stream_.get(), back, RW_SEEK_SET);
+        // Read while a game runs embedded, an actor due at start-up starts at once.
+        if (serial != kNoActor && embedded_ && model.createAtStartup(serial)) model.activate(serial);
         return serial;
     }
     bool postActorOperation(const DeferredOperation &operation) override {

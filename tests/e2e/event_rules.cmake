@@ -1,0 +1,89 @@
+# One game of event rules played from replayed keys ends on exactly the screen of a project that places
+# the results by hand. Faint marks stack, so their shade shows how many were made:
+# - Key Down of the right arrow, then of any key: the actor ends on the any-key animation.
+# - Event Disable of two events at once (768) or of a bit that names no event (4) is refused, so both
+#   presses mark; a disabled Key Down enabled again on key up marks only the second press; an
+#   Event Enable of 3 is refused and the key stays masked.
+# - A 5 ms timer counted 3 fires three times, never twice in one frame: its actor walks a path, and
+#   the marks lie one expiry per two frames apart (30 ms frames, 33 ms at least between expiries).
+# - A forever 100 ms timer destroyed by a 250 ms timer marks twice; a 150 ms timer counted 4 whose
+#   Timer event is masked until it is clicked marks only its last two expiries.
+# - Waiting actions of one delivery: at frames 2 and 3 only the first runs; both at frame 1 both run;
+#   one at frames 1 and 3 runs once for each delivery.
+# - "All Actors" with two senders expected runs once both have sent, a sender sending often counting
+#   once; an Activation Event whose sender filter names another actor is never sent.
+set(work ${BINARY_DIR}/e2e/event_rules)
+set(tool ${BINARY_DIR}/tools/tessary-tool)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+foreach(name event_rules event_rules_expected)
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
+                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
+  endif()
+endforeach()
+
+function(last_frame_hash game input out)
+  file(WRITE ${work}/${out}.input "${input}")
+  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 40 --input ${work}/${out}.input
+                          --frame-hashes ${work}/${out}.hashes --data ${work}/${game}.dat
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
+  endif()
+  file(STRINGS ${work}/${out}.hashes lines)
+  list(GET lines -1 last)
+  set(${out} "${last}" PARENT_SCOPE)
+endfunction()
+
+set(presses "5 key-down right\n8 key-up right\n12 key-down right\n13 key-up right\n")
+last_frame_hash(event_rules_expected "" expected)
+last_frame_hash(event_rules "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" played)
+if(NOT played STREQUAL expected)
+  message(FATAL_ERROR "the played game ends on another screen than the expected one: ${played} / ${expected}")
+endif()
+# Each of these leaves out or moves one input, which must change some mark.
+set(variants
+    "without the click: the masked timer never runs its actions" "${presses}"
+    "the click before the second expiry: three timer marks" "${presses}9 mouse-down left 12 92\n10 mouse-up left 12 92\n"
+    "one press of the right arrow" "5 key-down right\n8 key-up right\n14 mouse-down left 12 92\n15 mouse-up left 12 92\n")
+list(LENGTH variants count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET variants ${i} why)
+  list(GET variants ${j} input)
+  last_frame_hash(event_rules "${input}" variant)
+  if(variant STREQUAL expected)
+    message(FATAL_ERROR "the game ends on the expected screen ${why}")
+  endif()
+endforeach()
+
+# Event sets stored at older format versions: raw action records before 17, packed from 17, a skip
+# byte from 28. The path record of `line` is in the latest layout, which versions before 22 do not
+# read, so there the walker stands still: those versions must agree with each other, and the later
+# ones with the expected screen. (Before 11 timers have no repeat count, before 10 no senders count.)
+function(pack_at version)
+  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/event_rules -o ${work}/v${version}.dat --dat -q
+                          --format-version ${version}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack at version ${version} exited with ${status}: ${errors}")
+  endif()
+endfunction()
+set(still "")
+foreach(version 11 16 17 21 22 27 28 29)
+  pack_at(${version})
+  last_frame_hash(v${version} "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" atVersion)
+  if(version LESS 22)
+    if(still STREQUAL "")
+      set(still "${atVersion}")
+    elseif(NOT atVersion STREQUAL still)
+      message(FATAL_ERROR "version ${version} ends on another screen than version 11")
+    endif()
+  elseif(NOT atVersion STREQUAL expected)
+    message(FATAL_ERROR "version ${version} ends on another screen than the expected one")
+  endif()
+endforeach()
