@@ -62,9 +62,8 @@ foreach(i RANGE 0 ${last} 2)
 endforeach()
 
 # Event sets stored at older format versions: raw action records before 17, packed from 17, a skip
-# byte from 28. The path record of `line` is in the latest layout, which versions before 22 do not
-# read, so there the walker stands still: those versions must agree with each other, and the later
-# ones with the expected screen. (Before 11 timers have no repeat count, before 10 no senders count.)
+# byte from 28; the path `line` is written in each version's own layout, so the walker walks at every
+# one. (Before 11 timers have no repeat count, before 10 no senders count.)
 function(pack_at version)
   execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/event_rules -o ${work}/v${version}.dat --dat -q
                           --format-version ${version}
@@ -73,17 +72,10 @@ function(pack_at version)
     message(FATAL_ERROR "pack at version ${version} exited with ${status}: ${errors}")
   endif()
 endfunction()
-set(still "")
 foreach(version 11 16 17 21 22 27 28 29)
   pack_at(${version})
   last_frame_hash(v${version} "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" atVersion)
-  if(version LESS 22)
-    if(still STREQUAL "")
-      set(still "${atVersion}")
-    elseif(NOT atVersion STREQUAL still)
-      message(FATAL_ERROR "version ${version} ends on another screen than version 11")
-    endif()
-  elseif(NOT atVersion STREQUAL expected)
+  if(NOT atVersion STREQUAL expected)
     message(FATAL_ERROR "version ${version} ends on another screen than the expected one")
   endif()
 endforeach()
