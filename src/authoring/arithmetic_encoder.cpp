@@ -1,26 +1,18 @@
 #include "authoring/arithmetic_encoder.h"
 
+#include "data/arithmetic_model.h"
+
 namespace tessary {
 
 namespace {
 
-constexpr uint64_t kHalf = uint64_t(1) << 61;
-constexpr uint64_t kQuarter = uint64_t(1) << 60;
-constexpr uint64_t kThreeQuarters = uint64_t(3) << 60;
-constexpr uint64_t kTop = (uint64_t(1) << 62) - 1;
-constexpr int kContexts = 255;
+using namespace arithmetic;
 
 // Mirrors the decoder's interval arithmetic and emits the code bits, most significant first.
 class IntervalEncoder {
 public:
-    IntervalEncoder() {
-        for (int i = 0; i < kContexts; ++i) ones_[i] = 1, totals_[i] = 2;
-        ones_[0] = 2, totals_[0] = 3;
-    }
-
     void encode(int bit, int context) {
-        uint64_t step = (high_ - low_ + 1) / totals_[context];
-        uint64_t threshold = high_ - step * ones_[context];
+        uint64_t threshold = model_.threshold(low_, high_, context);
         if (bit)
             low_ = threshold;
         else
@@ -40,8 +32,7 @@ public:
             low_ = 2 * low_;
             high_ = 2 * high_ + 1;
         }
-        if (bit) ++ones_[context];
-        ++totals_[context];
+        model_.count(bit, context);
     }
 
     // Picks the highest point of the final interval: its 62-bit window is `high`, and one more set
@@ -67,8 +58,7 @@ private:
     uint64_t low_ = kHalf - 1;
     uint64_t high_ = kTop;
     uint64_t pending_ = 0;
-    uint64_t ones_[kContexts];
-    uint64_t totals_[kContexts];
+    BitContexts model_;
     std::vector<uint8_t> bits_;
 };
 
@@ -113,12 +103,11 @@ bool legacyArithmeticEncode(std::span<const uint8_t> data, std::vector<uint8_t> 
     int first = dataBit(0);
     int inversion = !first;
     IntervalEncoder coder;
-    int context = 2;
+    int context = kFirstContext;
     for (size_t k = 1; k < data.size() * 8; ++k) {
         int out = dataBit(k);
         coder.encode(out ^ inversion, context);
-        context = out == 0 ? 2 * context + 1 : 2 * context + 2;
-        if (context >= kContexts) context = 0;
+        context = nextContext(context, out);
     }
     std::vector<uint8_t> bits = coder.finish();
     // The decoder treats every code as starting with a set bit; a point below one half is unreachable.

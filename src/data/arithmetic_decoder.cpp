@@ -3,17 +3,15 @@
 
 #include <cstdint>
 
+#include "data/arithmetic_model.h"
 #include "data/decompress.h"
 
 namespace tessary {
 
 namespace {
 
-constexpr uint64_t kHalf = uint64_t(1) << 61;
-constexpr uint64_t kQuarter = uint64_t(1) << 60;
-constexpr uint64_t kThreeQuarters = uint64_t(3) << 60;
-constexpr uint64_t kTop = (uint64_t(1) << 62) - 1;
-constexpr int kContexts = 255;
+using namespace arithmetic;
+
 // Zero bits the decoder may shift in after the end marker: the encoder's final window is 62 bits
 // wide, so a complete stream never needs more. Asking for more means the block claims more output
 // than its input encodes.
@@ -162,25 +160,20 @@ private:
         }
         high_ = kTop;
         low_ = kHalf - 1;
-        for (int i = 0; i < kContexts; ++i) ones_[i] = 1, totals_[i] = 2;
-        ones_[0] = 2, totals_[0] = 3;
-        int context = 2;
+        BitContexts model;
+        int context = kFirstContext;
         int bit = 1;
         for (;;) {
             if (input_.overrun()) break;
             if (ended_ && straddleClear_ && ((value_ == 0 && zero_ == 1) || value_ == kHalf)) break;
             if (output_.put(bit ^ inversion)) break;
-            bit = decodeBit(ones_[context], totals_[context]);
-            if (bit == 1) ++ones_[context];
-            ++totals_[context];
-            context = (bit ^ inversion) == 0 ? 2 * context + 1 : 2 * context + 2;
-            if (context >= kContexts) context = 0;
+            bit = decodeBit(model.threshold(low_, high_, context));
+            model.count(bit, context);
+            context = nextContext(context, bit ^ inversion);
         }
     }
 
-    int decodeBit(uint64_t ones, uint64_t total) {
-        uint64_t step = (high_ - low_ + 1) / total;
-        uint64_t threshold = high_ - step * ones;
+    int decodeBit(uint64_t threshold) {
         int bit;
         if (value_ >= threshold) {
             bit = 1;
@@ -223,8 +216,6 @@ private:
     bool ended_ = false;
     bool straddleClear_ = true;
     int zero_ = 1;
-    uint64_t ones_[kContexts];
-    uint64_t totals_[kContexts];
 };
 
 }  // namespace

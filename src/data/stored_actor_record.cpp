@@ -133,7 +133,7 @@ bool readStoredCanvasPixels(GuardedReadStream &in, StoredCanvasPixels &out) {
     }
     for (size_t i = 0; i < out.pixels.size(); ++i) {
         const uint8_t *p = &raw[i * 4];
-        out.pixels[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        out.pixels[i] = u32At(p);
     }
     return true;
 }

@@ -3,22 +3,19 @@
 #include <algorithm>
 
 #include "authoring/container_writer.h"
+#include "data/stream.h"
 #include "project/json_values.h"
 
 namespace tessary {
 
 namespace {
 
-uint32_t u32At(const std::vector<uint8_t> &bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
 
 // A stored file is a sound when it is a packed block that unpacks: its header sizes match what
 // follows and a compressed body expands to the raw size.
 bool unpackSound(const std::vector<uint8_t> &stored, DecompressMethod method, std::vector<uint8_t> &raw) {
     if (stored.size() < 8) return false;
-    uint32_t rawSize = u32At(stored, 0), storedSize = u32At(stored, 4);
+    uint32_t rawSize = u32At(stored.data()), storedSize = u32At(stored.data() + 4);
     if (storedSize != stored.size() - 8 || storedSize > rawSize || rawSize > kMaxExpandedBlock) return false;
     if (storedSize == rawSize) {
         raw.assign(stored.begin() + 8, stored.end());

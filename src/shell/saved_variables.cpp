@@ -43,9 +43,7 @@ bool mayReplace(const std::string &diskFile) {
     if (hasContainerTrailer(rw)) return false;
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     uint8_t marker[4] = {};
-    return SDL_RWread(rw, marker, 1, 4) == 4 &&
-           (uint32_t(marker[0]) | uint32_t(marker[1]) << 8 | uint32_t(marker[2]) << 16 | uint32_t(marker[3]) << 24) ==
-               kSavedVariablesMarker;
+    return SDL_RWread(rw, marker, 1, 4) == 4 && u32At(marker) == kSavedVariablesMarker;
 }
 
 // Entries by name in the order they were first seen; a later entry of a name replaces the earlier.
