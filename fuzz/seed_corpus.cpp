@@ -1,26 +1,32 @@
 // Writes the seed corpus of every fuzz target with the project's own writers, so no binary input
 // is kept in the repository: containers, archives with sprites and data entries under each block
-// method, game files of every format version in both layouts, and the script programs of the tests.
+// method, game files of every format version in both layouts, records of every kind on their own,
+// saved variables, the project folder unpacked from a sample game, and the script programs of the tests.
 //
 //   fuzz_seed_corpus OUTPUT_DIR SCRIPT_PROGRAMS_DIR
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "authoring/archive_writer.h"
+#include "actors/action_record_reader.h"
+#include "authoring/canvas_pixels_writer.h"
 #include "authoring/container_writer.h"
-#include "authoring/game_file_writer.h"
+#include "authoring/event_set_writer.h"
 #include "authoring/path_record_writer.h"
 #include "authoring/script_record_writer.h"
-#include "authoring/sprite_encoder.h"
 #include "authoring/stored_actor_writer.h"
 #include "authoring/stored_string_writer.h"
-#include "data/resource.h"
+#include "data/game_file_format.h"
+#include "data/stream.h"
+#include "sample_game.h"
+#include "shell/saved_variables_file.h"
 
-namespace tessary {
+namespace tessary::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,126 +46,13 @@ private:
     fs::path dir_;
 };
 
-std::vector<uint8_t> bytesOf(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
-
-// A small picture with opaque, half-transparent and empty runs, so every segment kind is written.
-RgbaImage samplePicture(int32_t width, int32_t height, uint8_t tint) {
-    RgbaImage image(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            if ((x + y) % 5 == 0) continue;
-            image.set(x, y, uint8_t(x * 20 + tint), uint8_t(y * 30), tint, (x % 3 == 0) ? 128 : 255);
-        }
-    return image;
-}
-
-std::vector<uint8_t> spritePayload(const RtString &name, const SpriteEncodeOptions &options) {
-    SpriteEncoder encoder(name, 7);
-    SpriteActionSource &walk = encoder.addAction(RtString("walk"), 1);
-    encoder.addFrame(walk, samplePicture(6, 5, 40), 2, 1, 3, 0);
-    encoder.addFrame(walk, samplePicture(9, 4, 90), -1, -2, 0, 1);
-    SpriteActionSource &stand = encoder.addAction(RtString("stand"), 2);
-    encoder.addFrame(stand, samplePicture(3, 3, 200));
-    return encoder.payload(options);
-}
-
-struct ArchiveSample {
-    std::string label;
-    std::string version;
-    DecompressMethod method;
-    int gameVersion;  // the game format version its entries load under
-    bool deferred;
-};
-
-const ArchiveSample kArchives[] = {
-    {"newest_nrv2b", "2.1.5", DecompressMethod::Nrv2b, 29, false},
-    {"deferred_frames", "2.1.5", DecompressMethod::Nrv2b, 29, true},
-    {"lzo", "2.1.4", DecompressMethod::Lzo1x, 19, false},
-    {"legacy", "2.1.3", DecompressMethod::LegacyArithmetic, 12, false},
-    {"format2", "2.1.2", DecompressMethod::LegacyArithmetic, 9, false},
-    {"oldest_index", "2.1.1", DecompressMethod::Nrv2b, 20, false},
-};
-
-// Names of the entries follow the game's name rules when the archive is part of a container.
-StoredStringState entryNames(const ArchiveWriter &writer, int gameVersion) {
-    StoredStringState names = writer.nameState();
-    names.gameFormatVersion = gameVersion;
-    names.lengthPrefixed = gameVersion > 14;
-    names.scrambled = gameVersion > 15;
-    return names;
-}
-
-ArchiveWriter sampleArchive(const ArchiveSample &sample) {
-    ArchiveWriter writer{RtString(sample.version.c_str())};
-    StoredStringState names = entryNames(writer, sample.gameVersion);
-    SpriteEncodeOptions options;
-    options.names = names;
-    options.compress = !sample.deferred;
-    options.deferred = sample.deferred;
-    std::vector<uint8_t> blob(700);
-    for (size_t i = 0; i < blob.size(); ++i) blob[i] = uint8_t(i % 13 == 0 ? i : 'a' + i % 7);
-    // Deferred frames are reread from the archive, so their entry is stored as it is.
-    writer.add({RtString("hero"), ResourceKindSprite, spritePayload(RtString("hero"), options), !sample.deferred,
-                sample.method});
-    writer.add(
-        {RtString("notes"), ResourceKindTextData, textDataPayload(RtString("notes"), 2, RtString("level one"), names)});
-    writer.add({RtString("blob"), ResourceKindBinaryData, binaryDataPayload(RtString("blob"), 3, blob, names), true,
-                sample.method});
-    writer.add({RtString("tsy Game Icon"), ResourceKindBinaryData,
-                binaryDataPayload(RtString("tsy Game Icon"), 4, bytesOf("BM"), names)});
-    return writer;
-}
-
-GameFileDescription sampleGame(uint32_t version) {
-    GameFileDescription g;
-    g.formatVersion = version;
-    g.eventSets = {{RtString("Hero"), {1, 0, 0, 0}}};
-    g.scripts = {{RtString("Jump"), {2, 0, 0, 0}}};
-    g.paths = {{RtString("loop"), {3, 0}}};
-    g.actors = {{RtString("Hero.0"), {0, 0, 0, 0}}, {RtString("Hero.1"), {1, 0, 0, 0}}};
-    g.actorVariables = {{RtString("mana"), 1}, {RtString("label"), 2}};
-    RegionRecord region;
-    region.width = 640;
-    region.height = 480;
-    region.current = true;
-    region.memberKeys = {RtString("Hero.0")};
-    g.regions = {region};
-    g.globalCode = {{RtString("helpers"), RtString("int k;\nint twice(int x) { return 2 * x; }\n")}};
-    g.variables = {{RtString("score"), 0, 0, 4, RtString()}, {RtString("names"), 2, 3, 256, RtString("save")}};
-    g.timers = {
-        {RtString("tick"), 100, 0, -10, 2}, {RtString("tick"), 50, 0, 3, 2}, {RtString("wobble"), 90, 30, 4, 1}};
-    g.nextDepth = 4;
-    g.settings.width = 320;
-    g.settings.height = 240;
-    g.settings.keyRemaps = {{400, 32}};
-    g.settings.title = RtString("Seed");
-    return g;
-}
-
-std::vector<uint8_t> sampleContainer(const ArchiveSample &sample, bool withProgram) {
-    ContainerDescription container;
-    if (withProgram) container.programImage = bytesOf("MZ the player program would be here");
-    container.archive = sampleArchive(sample);
-    GameFileDescription game = sampleGame(uint32_t(sample.gameVersion));
-    game.archiveFormatIndex = container.archive.nameState().archiveFormatIndex;
-    container.gameFile = writeGameFile(game);
-    std::vector<uint8_t> sound(1200);
-    for (size_t i = 0; i < sound.size(); ++i) sound[i] = uint8_t((i * 7) % 64);
-    container.files = {embeddedSound(RtString("sounds\\boom.wav"), sound, sample.method),
-                       embeddedFile(RtString("music\\theme.ogg"), bytesOf("OggS")),
-                       embeddedFile(RtString("data\\levels.txt"), bytesOf("level one"))};
-    container.tableNames = containerNameState(container.archive, uint32_t(sample.gameVersion));
-    return writeContainer(container);
-}
-
 // A container whose paths and scripts are records the writers made, as unpack describes them, and
 // one of each it keeps as bytes (a byte too many).
 std::vector<uint8_t> recordsContainer(const ArchiveSample &sample) {
     ContainerDescription container;
     container.archive = sampleArchive(sample);
     uint32_t version = uint32_t(sample.gameVersion);
-    GameFileDescription game = sampleGame(version);
-    game.archiveFormatIndex = container.archive.nameState().archiveFormatIndex;
+    GameFileDescription game = sampleGame(version, container.archive.nameState().archiveFormatIndex);
     StoredStringState names = containerNameState(container.archive, version);
     std::vector<PathKey> keys(3);
     keys[0] = {0, 0, 0.5, -0.25, 0, 0, 0, 0};
@@ -251,20 +144,84 @@ std::vector<StoredActorRecord> sampleActors() {
     return {hero, zone, board};
 }
 
+// Event sets under every format version, with the version as the first byte: the raw layouts with
+// records cut short and padded, the packed ones with each version's block method.
+void writeEventSetSeeds(const SeedDir &eventSet) {
+    for (uint32_t version = 1; version <= game_format::kNewest; ++version) {
+        for (uint16_t recordSize : {uint16_t(kActionRecordSize), uint16_t(120), uint16_t(700)}) {
+            if (version >= event_set_format::kPackedActions && recordSize != kActionRecordSize) continue;
+            EventSetDescription set{RtString("Hero"), uint8_t(version % 2), sampleActions(), recordSize, 0};
+            std::vector<uint8_t> bytes;
+            if (!writeEventSetRecord(set, version, bytes)) continue;
+            bytes.insert(bytes.begin(), uint8_t(version - 1));
+            eventSet.add("version" + std::to_string(version) + "_" + std::to_string(recordSize), bytes);
+        }
+    }
+}
+
+// Font payloads under each block method's game version and the newest archive layout (first bytes:
+// the archive format index and the version).
+void writeFontSeeds(const SeedDir &font) {
+    for (uint32_t version : {9u, 12u, 15u, 19u, 29u}) {
+        SpriteEncodeOptions options;
+        options.names = gameStoredStringState(version, 5);
+        options.compress = version >= 20;
+        std::vector<uint8_t> bytes = fontPayload(sampleFont(), options);
+        bytes.insert(bytes.begin(), {uint8_t(5), uint8_t(version - 1)});
+        font.add("version" + std::to_string(version), bytes);
+    }
+}
+
+// Canvas pixel records of each block method, with and without the alpha flag.
+void writeCanvasSeeds(const SeedDir &canvas) {
+    std::vector<uint32_t> values(16 * 9);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = i % 3 ? uint32_t(i * 2654435761u) : 0x01000000u;
+    for (uint32_t version : {9u, 19u, 29u}) {
+        for (uint32_t flags : {0u, 1u}) {
+            MemoryWriteStream out;
+            if (!writeCanvasPixels(out.rw(), flags, 16, 9, values, decompressMethodForVersion(int(version)))) continue;
+            std::vector<uint8_t> bytes = out.bytes();
+            bytes.insert(bytes.begin(), uint8_t(version - 1));
+            canvas.add("version" + std::to_string(version) + (flags ? "_alpha" : ""), bytes);
+        }
+    }
+}
+
+void writeSavedVariablesSeeds(const SeedDir &saved) {
+    SavedVariable score{RtString("score"), 1, 0, RtString(), {42, 0, 0, 0}};
+    SavedVariable names{RtString("names"), 2, 2, RtString("save"), std::vector<uint8_t>(512, 'a')};
+    SavedVariable speed{RtString("speed"), 3, 3, RtString("save"), std::vector<uint8_t>(24, 0x3F)};
+    saved.add("three_groups", encodeSavedVariables({score, names, speed}));
+    saved.add("empty", encodeSavedVariables({}));
+}
+
+// The unpacked sample project's game.json (the project target puts its files beside every input).
+void writeProjectSeeds(const SeedDir &project, const fs::path &scratch) {
+    std::string reason;
+    if (!writeSampleProject(scratch, reason)) {
+        std::fprintf(stderr, "fuzz_seed_corpus: the sample project: %s\n", reason.c_str());
+        std::exit(1);
+    }
+    std::ifstream in(scratch / "game.json", std::ios::binary);
+    project.add("sample.json", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    fs::remove_all(scratch);
+}
+
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::fuzz
 
 int main(int argc, char **argv) {
     using namespace tessary;
+    using namespace tessary::fuzz;
     if (argc != 3) {
         std::fprintf(stderr, "usage: fuzz_seed_corpus OUTPUT_DIR SCRIPT_PROGRAMS_DIR\n");
         return 2;
     }
     std::filesystem::path root(argv[1]);
     SeedDir container(root, "container"), archive(root, "archive"), gameFile(root, "game_file"), info(root, "info"),
-        preprocess(root, "preprocess"), script(root, "script"), pathRecord(root, "path_record"),
-        projectUnpack(root, "project_unpack");
-    for (const ArchiveSample &sample : kArchives) {
+        preprocess(root, "preprocess"), script(root, "script"), pathRecord(root, "path_record");
+    SeedDir unpack(root, "unpack");
+    for (const ArchiveSample &sample : archiveSamples()) {
         std::vector<uint8_t> archiveBytes = sampleArchive(sample).write();
         archiveBytes.insert(archiveBytes.begin(), uint8_t(sample.gameVersion));
         archive.add(sample.label, archiveBytes);
@@ -273,9 +230,9 @@ int main(int argc, char **argv) {
             std::vector<uint8_t> bytes = sampleContainer(sample, withProgram);
             container.add(name, bytes);
             info.add(name, bytes);
-            projectUnpack.add(name, bytes);
+            unpack.add(name, bytes);
         }
-        projectUnpack.add(sample.label + "-records.dat", recordsContainer(sample));
+        unpack.add(sample.label + "-records.dat", recordsContainer(sample));
     }
     for (uint32_t version = 1; version <= game_format::kNewest; ++version) {
         std::vector<uint8_t> bytes = writeGameFile(sampleGame(version));
@@ -294,5 +251,10 @@ int main(int argc, char **argv) {
         }
     }
     writeScriptSeeds(preprocess, script, argv[2]);
+    writeEventSetSeeds(SeedDir(root, "event_set"));
+    writeFontSeeds(SeedDir(root, "font"));
+    writeCanvasSeeds(SeedDir(root, "canvas_pixels"));
+    writeSavedVariablesSeeds(SeedDir(root, "saved_variables"));
+    writeProjectSeeds(SeedDir(root, "project"), root / "sample_project");
     return 0;
 }

@@ -26,11 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!readPathInto(table, in)) break;
     for (const RtString &name : table.names()) {
         std::shared_ptr<const MotionPath> path = table.find(name);
+        // Stored frames and positions may lie at the ends of the 32-bit range: the frames around them
+        // are clamped, and positions are not added together.
+        auto walkAt = [&](int64_t index) {
+            int32_t at = int32_t(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX));
+            (void)path->xAt(at);
+            (void)path->yAt(at);
+        };
         for (const PathKey &key : path->keys())
-            for (int32_t index = int32_t(key.frame) - 1; index <= int32_t(key.frame) + 1; ++index)
-                (void)(path->xAt(index) + path->yAt(index));
-        int32_t end = std::max<int32_t>(path->frameCount(), path->keys().back().frame);
-        for (int32_t index : {-1000, end, end + 1, INT32_MAX}) (void)(path->xAt(index) + path->yAt(index));
+            for (int64_t index = int64_t(key.frame) - 1; index <= int64_t(key.frame) + 1; ++index) walkAt(index);
+        int64_t end = std::max<int64_t>(path->frameCount(), path->keys().back().frame);
+        for (int64_t index : {int64_t(-1000), end, end + 1, int64_t(INT32_MAX)}) walkAt(index);
     }
     (void)table.pathByName(RtString(PathTable::kRandomPathName), nullptr);
     resetReaderState();

@@ -21,8 +21,13 @@ namespace tessary {
 
 bool wideMovesAvailable() { return __builtin_cpu_supports("avx2"); }
 
+// Clang has no GCC target pragma; its attribute pragma gives every function below the same target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -44,7 +49,11 @@ void drawKeptFormWide(const PaintInfo &paint, const ScreenCopy *copy, const Pixe
     drawKeptForm(paint, copy, block, area, visible, lastRow);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 
