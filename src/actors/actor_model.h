@@ -115,6 +115,7 @@ public:
     RtString eventActorCloneName() override;
     int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                          double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+    int collisionFree(const RtString &target, int x, int y) override;
 
     // ---- The model's own operations ----
     // Events, actions and the operations they share with scripts.

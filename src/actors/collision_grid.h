@@ -21,6 +21,8 @@ public:
 
     // `boundsOf` gives an actor's subtree bounds (empty: the actor is left out).
     void build(std::vector<ActorSerial> order, const std::function<Rect(ActorSerial)> &boundsOf);
+    // A built actor's box changed. Returns whether it was in the grid and its box differs.
+    bool update(ActorSerial actor, const Rect &box);
     // Positions in the build order of the actors whose boxes may meet `area`, ascending, no repeats.
     void query(const Rect &area, std::vector<uint32_t> &out) const;
     const std::vector<ActorSerial> &order() const { return order_; }
@@ -28,6 +30,10 @@ public:
     int64_t positionOf(ActorSerial actor) const;
 
 private:
+    // Where a box goes: its cells, or the list of large boxes.
+    void place(uint32_t position);
+    void unplace(uint32_t position);
+    bool large(const Rect &box) const;
     static uint64_t cellKey(int32_t cx, int32_t cy) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy); }
 
     std::vector<ActorSerial> order_;

@@ -206,6 +206,10 @@ void addActionFunctions(std::vector<CLibraryFunction> &out, const Context &conte
                                           finite(a.c.doubleArgument(3)), finite(a.c.doubleArgument(4)),
                                           finite(a.c.doubleArgument(5)));
         });
+    add("CollisionFree", "int CollisionFree(char *actorName, int x, int y);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->collisionFree(actor, a.c.intArgument(1), a.c.intArgument(2)) : 0;
+    });
     out.push_back(
         {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);", [context](BuiltinCall &c) {
              ActionCall a{c, context->operations};
@@ -222,7 +226,6 @@ constexpr const char *kUnboundPrototypes[][2] = {
     {"SuspendGame", "void SuspendGame();"},
     {"PauseGameOn", "void PauseGameOn();"},
     {"PauseGameOff", "void PauseGameOff();"},
-    {"CollisionFree", "int CollisionFree(char *actorName, int x, int y);"},
 };
 
 // The sound layer does its own gating (game mode, device open) and saturates the numbers.
