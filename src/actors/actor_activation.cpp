@@ -1,5 +1,7 @@
 // Starting an actor for the game, and asking for its deletion between frames.
 #include "actors/actor_model.h"
+#include "actors/event_kind.h"
+#include "actors/event_set.h"
 #include "game/game_services.h"
 
 namespace tessary {
@@ -26,6 +28,12 @@ void ActorModel::activate(Actor &actor) {
     }
     actor.processedPerFrame = 1;
     services_->postActorOperation(deferredOperation(actor.serial, DeferredCode::startProcessing));
+    // Only an actor that can answer a collision takes part in the collision pass.
+    if (actor.eventSet && actor.eventSet->hasCollisionActions() && actor.collisionEnabled &&
+        (actor.eventMask & event_bit::collision) != 0) {
+        registry.addToCollisionSet(actor.serial);
+        actor.inCollisionSet = 1;
+    }
 }
 
 void ActorModel::requestDestroy(Actor &actor) {
