@@ -235,6 +235,11 @@ int ActorBehaviour::physicalResponse(int moveType, int massType, double massEven
                                                 eventVelocityMultiplier, collideVelocityMultiplier);
 }
 
+int ActorBehaviour::collisionFree(const RtString &target, int x, int y) {
+    std::vector<Actor *> found = targets(target);
+    return found.empty() ? 0 : model_.collisions().collisionFree(found, x, y);
+}
+
 int ActorBehaviour::actorCount(const RtString &name) {
     const ActorRegistry &actors = model_.services().actors();
     if (const std::vector<ActorSerial> *named = actors.actorsNamed(name); named && !named->empty()) {

@@ -1,5 +1,6 @@
 // Starting an actor for the game, and asking for its deletion between frames.
 #include "actors/actor_model.h"
+#include "actors/event_kind.h"
 #include "actors/event_set.h"
 #include "game/game_services.h"
 
@@ -27,9 +28,9 @@ void ActorModel::activate(Actor &actor) {
     }
     actor.processedPerFrame = 1;
     services_->postActorOperation(deferredOperation(actor.serial, DeferredCode::startProcessing));
-    // Without this an actor's Collision actions would wait for an Event Enable that no game sends.
+    // Only an actor that can answer a collision takes part in the collision pass.
     if (actor.eventSet && actor.eventSet->hasCollisionActions() && actor.collisionEnabled &&
-        (int32_t(actor.eventMask) & event_bit::collision) != 0) {
+        (actor.eventMask & event_bit::collision) != 0) {
         registry.addToCollisionSet(actor.serial);
         actor.inCollisionSet = 1;
     }

@@ -99,6 +99,7 @@ public:
     RtString eventActorCloneName() override;
     int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                          double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+    int collisionFree(const RtString &target, int x, int y) override;
 
 private:
     std::vector<Actor *> targets(const RtString &name, TargetRules rules = {});

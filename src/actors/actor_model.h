@@ -122,6 +122,7 @@ public:
     RtString eventActorCloneName() override;
     int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                          double eventVelocityMultiplier, double collideVelocityMultiplier) override;
+    int collisionFree(const RtString &target, int x, int y) override;
 
     // ---- ActorQueries ----
     std::vector<ActorSerial> actorsAtPoint(int32_t x, int32_t y) override;

@@ -62,5 +62,6 @@ int ActorModel::physicalResponse(int moveType, int massType, double massEventAct
     return behaviour_->physicalResponse(moveType, massType, massEventActor, massCollideActor, eventVelocityMultiplier,
                                         collideVelocityMultiplier);
 }
+int ActorModel::collisionFree(const RtString &target, int x, int y) { return behaviour_->collisionFree(target, x, y); }
 
 }  // namespace tessary

@@ -48,6 +48,8 @@ public:
     virtual RtString eventActorCloneName() = 0;
     virtual int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                                  double eventVelocityMultiplier, double collideVelocityMultiplier) = 0;
+    // 1 when every actor the name gives, placed at (x, y) of its parent, would touch no other actor.
+    virtual int collisionFree(const RtString &target, int x, int y) = 0;
 };
 
 // Calls the operation of the action's kind with its stored parameters. Kinds that do nothing, and

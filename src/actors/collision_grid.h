@@ -21,6 +21,8 @@ public:
 
     // `boundsOf` gives an actor's subtree bounds (empty: the actor is left out).
     void build(std::vector<ActorSerial> order, const std::function<Rect(ActorSerial)> &boundsOf);
+    // A built actor's box changed. Returns whether it was in the grid and its box differs.
+    bool update(ActorSerial actor, const Rect &box);
     // Positions in the build order of the actors whose boxes may meet `area`, ascending, no repeats.
     void query(const Rect &area, std::vector<uint32_t> &out) const;
     const std::vector<ActorSerial> &order() const { return order_; }
@@ -28,11 +30,20 @@ public:
     int64_t positionOf(ActorSerial actor) const;
 
 private:
-    static uint64_t cellKey(int32_t cx, int32_t cy) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy); }
+    // Where a box goes: its cells, or the list of large boxes.
+    void place(uint32_t position);
+    void unplace(uint32_t position);
+    bool large(const Rect &box) const;
+    // Cells share a fixed number of buckets; entries of another cell in the same bucket fail the box test.
+    std::vector<uint32_t> &bucket(int32_t cx, int32_t cy) { return buckets_[bucketIndex(cx, cy)]; }
+    size_t bucketIndex(int32_t cx, int32_t cy) const {
+        uint64_t key = (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (buckets_.size() - 1);
+    }
 
     std::vector<ActorSerial> order_;
     std::vector<Rect> boxes_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::vector<std::vector<uint32_t>> buckets_;
     std::unordered_map<ActorSerial, uint32_t> positions_;
     std::vector<uint32_t> large_;
 };

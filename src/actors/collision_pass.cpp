@@ -48,10 +48,20 @@ void CollisionPass::refreshBounds() {
     ++boundsChanges_;
 }
 
+void CollisionPass::refreshChanged() {
+    changedNodes_.clear();
+    model_.tree().refreshChanged(&changedNodes_);
+    if (!gridCurrent()) return;
+    for (TreeNode *node : changedNodes_) {
+        Actor *owner = node->owner();
+        if (owner && owner->node == node && grid_.update(owner->serial, node->subtreeBounds())) ++gridEdits_;
+    }
+}
+
 void CollisionPass::refreshIfMoved() {
     if (!model_.positionsChanged()) return;
     model_.clearPositionsChanged();
-    refreshBounds();
+    refreshChanged();
 }
 
 void CollisionPass::forgetActor(ActorSerial actor) {
@@ -126,25 +136,28 @@ void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uin
 // bounds the tested actor cannot reach.
 void CollisionPass::testNearby(ActorSerial serial) {
     if (!gridCurrent()) rebuildGrid();
-    std::vector<ActorSerial> order = grid_.order();
+    const std::vector<ActorSerial> &order = grid_.order();
     std::vector<uint32_t> positions;
     Actor *actor = model_.actor(serial);
     nearbyPositions(*actor, -1, positions);
+    uint64_t edits = gridEdits_;
     for (size_t k = 0; k < positions.size(); ++k) {
         uint32_t at = positions[k];
         actor = model_.actor(serial);
         if (!actor) return;
         if (Actor *o = model_.actor(order[at])) testPair(*actor, *o);
-        if (gridCurrent()) continue;
-        // Something moved or changed: look again from the grid rebuilt over the same order, or, when the
+        if (gridCurrent() && edits == gridEdits_) continue;
+        // Something moved or changed: look again from the grid over the same order, or, when the
         // processing set itself changed, walk the rest of the snapshot.
         actor = model_.actor(serial);
         if (!actor) return;
         if (model_.services().actors().processingChanges() != gridProcessingChanges_) {
-            testAllOf(serial, order, size_t(at) + 1);
+            std::vector<ActorSerial> snapshot = order;
+            testAllOf(serial, snapshot, size_t(at) + 1);
             return;
         }
-        rebuildGrid();
+        if (!gridCurrent()) rebuildGrid();
+        edits = gridEdits_;
         nearbyPositions(*actor, at, positions);
         k = size_t(-1);
     }

@@ -62,8 +62,10 @@ private:
     bool pairCollides(Actor &actor, Actor &other);
     void raiseCollision(Actor &eventActor, Actor &collideActor);
     void raiseCollisionFinish(Actor &eventActor, Actor &collideActor);
+    // A whole walk, before the pass: the grid is built afresh after it.
     void refreshBounds();
-    void noteBoundsChanged() { ++boundsChanges_; }
+    // Recomputes only the nodes changed since the last refresh and moves their actors in the grid.
+    void refreshChanged();
     std::vector<ActorSerial> namedCandidates(Actor &actor);
     void testAllOf(ActorSerial actor, const std::vector<ActorSerial> &candidates, size_t from);
     void testNearby(ActorSerial actor);
@@ -83,8 +85,11 @@ private:
     bool broadPhase_ = true;
     CollisionGrid grid_;
     bool gridBuilt_ = false;
-    // Bumped whenever bounds may have changed since the grid was built.
+    // Bumped by every whole walk: the grid is then rebuilt.
     uint64_t boundsChanges_ = 0;
+    // Bumped whenever an actor's box in the grid moves: candidates found before are looked up again.
+    uint64_t gridEdits_ = 0;
+    std::vector<TreeNode *> changedNodes_;
     uint64_t gridBoundsChanges_ = 0;
     uint64_t gridProcessingChanges_ = 0;
 };

@@ -69,9 +69,6 @@ struct CollisionPass::Motion {
 
 double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
     auto gradient = [&] {
-        TreeNode *moved = ev.tiles ? col.node : ev.node;
-        // The probe recomputes the node: bounds a walk had not caught up with change here.
-        if (moved->invalid()) noteBoundsChanged();
         return ev.tiles ? collisionGradient(col.node, ev.node) : collisionGradient(ev.node, col.node);
     };
     CollisionGradient g = gradient();
@@ -90,14 +87,14 @@ double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
         }
         if (stop || !moved) break;
         searched = true;
-        refreshBounds();
+        refreshChanged();
         g = gradient();
     }
     double angle = std::atan2(double(g.y), double(g.x));
     if (!searched) return angle;
     for (Mover *mv : {&m.ev, &m.col})
         if (mv->moves) model_.setPosition(*mv->actor, mv->startX, mv->startY);
-    refreshBounds();
+    refreshChanged();
     return angle;
 }
 
@@ -118,9 +115,9 @@ void CollisionPass::pushApart(Actor &ev, Actor &col, double angle, Motion &m) {
             moved = true;
         }
         if (!moved) break;
-        refreshBounds();
+        refreshChanged();
     }
-    refreshBounds();
+    refreshChanged();
 }
 
 double CollisionPass::separateActors(Actor &ev, Actor &col, int32_t moveType, bool angleOnly) {
@@ -128,7 +125,7 @@ double CollisionPass::separateActors(Actor &ev, Actor &col, int32_t moveType, bo
     Motion m;
     m.ev.init(model_, ev, moveType == MOVE_EVENT_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
     m.col.init(model_, col, moveType == MOVE_COLLIDE_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
-    if (ev.node->invalid() || col.node->invalid()) refreshBounds();
+    if (ev.node->invalid() || col.node->invalid()) refreshChanged();
     double angle = findAngle(ev, col, m);
     if (angleOnly) return angle;
     pushApart(ev, col, angle, m);
@@ -223,7 +220,7 @@ int CollisionPass::collisionFree(const std::vector<Actor *> &actors, int32_t x, 
         if (!actor->node) continue;
         int32_t backX = actor->node->localX(), backY = actor->node->localY();
         actor->node->setPosition(x, y);
-        refreshBounds();
+        refreshChanged();
         bool hit = false;
         for (ActorSerial serial : registry.allActors()) {
             Actor *other = model_.actor(serial);
@@ -234,7 +231,7 @@ int CollisionPass::collisionFree(const std::vector<Actor *> &actors, int32_t x, 
             }
         }
         actor->node->setPosition(backX, backY);
-        refreshBounds();
+        refreshChanged();
         if (hit) return 0;
     }
     return 1;

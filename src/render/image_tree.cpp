@@ -20,6 +20,26 @@ ImageTree::ImageTree() {
 ImageTree::~ImageTree() {
     byName_.clear();
     byId_.clear();
+    clearQueue();
+}
+
+void ImageTree::enqueue(TreeNode *node) {
+    if (node->queuedAt_ >= 0) return;
+    node->queuedAt_ = int64_t(queue_.size());
+    queue_.push_back(node);
+}
+
+// A node leaving the tree leaves a hole, so that removing many nodes stays cheap.
+void ImageTree::dequeue(TreeNode *node) {
+    if (node->queuedAt_ < 0) return;
+    queue_[size_t(node->queuedAt_)] = nullptr;
+    node->queuedAt_ = -1;
+}
+
+void ImageTree::clearQueue() {
+    for (TreeNode *node : queue_)
+        if (node) node->queuedAt_ = -1;
+    queue_.clear();
 }
 
 void ImageTree::setScreen(DirtyRectList *dirty, const Rect &window) {
@@ -52,6 +72,7 @@ void ImageTree::removeNode(TreeNode *node) {
     node->removedFromTree();
     unindexId(node);
     unindexName(node);
+    dequeue(node);
     node->setTreeOfSubtree(nullptr);
 }
 
@@ -103,12 +124,36 @@ void ImageTree::unindexId(TreeNode *node) {
 
 void ImageTree::walk() {
     nodeCount_ = 0;
-    visit(top_.get(), top_->invalid());
+    visit(top_.get(), top_->invalid(), nullptr);
+    clearQueue();
+}
+
+void ImageTree::refreshChanged(std::vector<TreeNode *> *changed) {
+    const int32_t walked = nodeCount_;
+    // Recomputing may queue more nodes; the index loop takes them too.
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        TreeNode *node = queue_[i];
+        if (!node) continue;
+        node->queuedAt_ = -1;
+        if (!node->invalid_) continue;  // already recomputed with an ancestor
+        // Start at the highest changed ancestor: its children take their screen place from it.
+        TreeNode *start = node;
+        while (start->parent_ && start->parent_->invalid_) start = start->parent_;
+        visit(start, false, changed);
+        for (TreeNode *p = start->parent_; p; p = p->parent_) {
+            Rect widened = p->subtreeBounds_.united(start->subtreeBounds_);
+            if (widened == p->subtreeBounds_) break;
+            p->subtreeBounds_ = widened;
+            if (changed) changed->push_back(p);
+        }
+    }
+    queue_.clear();
+    nodeCount_ = walked;
 }
 
 // Every node is visited; only changed nodes (and everything under them) are recomputed and dirty
 // their old and new areas.
-void ImageTree::visit(TreeNode *node, bool force) {
+void ImageTree::visit(TreeNode *node, bool force, std::vector<TreeNode *> *changed) {
     ++nodeCount_;
     if (force || node->invalid_) {
         node->flush();
@@ -118,9 +163,10 @@ void ImageTree::visit(TreeNode *node, bool force) {
     }
     Rect subtree = node->bounds_;
     for (auto &child : node->children_) {
-        visit(child.get(), force);
+        visit(child.get(), force, changed);
         subtree = subtree.united(child->subtreeBounds_);
     }
+    if (changed && subtree != node->subtreeBounds_) changed->push_back(node);
     node->subtreeBounds_ = subtree;
     node->invalid_ = false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/keyed_table.h"
 #include "data/rt_string.h"
@@ -53,6 +54,13 @@ public:
 
     // Recomputes changed nodes and records the screen areas they leave and enter.
     void walk();
+    // The same recomputation for the nodes changed since the last walk or refresh only, without
+    // visiting the rest of the tree: ancestors of a changed subtree are widened to hold it, never
+    // narrowed, until the next walk. Nodes whose subtree bounds change are appended to `changed`.
+    void refreshChanged(std::vector<TreeNode *> *changed = nullptr);
+    // Queue upkeep for TreeNode: invalidated nodes wait here for the next refresh.
+    void enqueue(TreeNode *node);
+    void dequeue(TreeNode *node);
     // The nodes the last walk visited (the whole tree).
     int32_t nodeCount() const { return nodeCount_; }
     // Draws every visible node that meets `area`, back to front, clipped to it.
@@ -65,10 +73,13 @@ public:
     void unindexId(TreeNode *node);
 
 private:
-    void visit(TreeNode *node, bool force);
+    void visit(TreeNode *node, bool force, std::vector<TreeNode *> *changed);
+    void clearQueue();
     void drawNode(const TreeNode *node, const PaintInfo &paint, const Rect &area, bool inside) const;
     bool inThisTree(const TreeNode *node) const { return node && node->tree() == this; }
 
+    // Declared before the nodes so that it outlives them.
+    std::vector<TreeNode *> queue_;
     std::unique_ptr<TreeNode> top_;
     TreeNode *main_ = nullptr;
     mutable KeyedTable<RtString, TreeNode *> byName_;

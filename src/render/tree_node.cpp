@@ -22,7 +22,14 @@ int32_t addFixed(int32_t a, int32_t b) { return int32_t(std::clamp(int64_t(a) + 
 TreeNode::TreeNode() = default;
 
 // Children go first, deepest first, as their vector is destroyed.
-TreeNode::~TreeNode() = default;
+TreeNode::~TreeNode() {
+    if (tree_ && queuedAt_ >= 0) tree_->dequeue(this);
+}
+
+void TreeNode::invalidate() {
+    invalid_ = true;
+    if (tree_) tree_->enqueue(this);
+}
 
 void TreeNode::setColorTransform(const ColorTransform &color) {
     const ColorTransform &c = localColor_;
@@ -31,7 +38,7 @@ void TreeNode::setColorTransform(const ColorTransform &color) {
                 c.greenAdder == color.greenAdder && c.blueAdder == color.blueAdder && c.alpha == color.alpha;
     if (same) return;
     localColor_ = color;
-    invalid_ = true;
+    invalidate();
 }
 
 bool TreeNode::hitTest(int32_t, int32_t, uint32_t, std::vector<ImageNode *> *) { return false; }
@@ -39,7 +46,7 @@ bool TreeNode::hitTest(int32_t, int32_t, uint32_t, std::vector<ImageNode *> *) {
 void TreeNode::setVisible(int32_t value) {
     if (value == visible_) return;
     visible_ = value;
-    invalid_ = true;
+    invalidate();
 }
 
 std::unique_ptr<TreeNode> TreeNode::clone() const { return std::make_unique<TreeNode>(); }
@@ -57,7 +64,7 @@ void TreeNode::recompute() {
 
 void TreeNode::addedToTree() {
     recompute();
-    invalid_ = true;
+    invalidate();
 }
 
 void TreeNode::setPosition(int32_t x, int32_t y) {
@@ -65,13 +72,13 @@ void TreeNode::setPosition(int32_t x, int32_t y) {
     if (fx == localX_ && fy == localY_) return;
     localX_ = fx;
     localY_ = fy;
-    invalid_ = true;
+    invalidate();
 }
 
 void TreeNode::setDepth(int32_t z) {
     if (z == depth_) return;
     depth_ = z;
-    invalid_ = true;
+    invalidate();
     repositionAmongSiblings();
 }
 

@@ -53,7 +53,8 @@ public:
     void setDepth(int32_t z);
     void setName(const RtString &name);
     void setId(int32_t id);
-    void invalidate() { invalid_ = true; }
+    // Marks the node for recomputation and queues it for the tree's next refresh of changed nodes.
+    void invalidate();
     void setHitTestable(bool on) { hitTestable_ = on; }
     void setOwner(Actor *owner) { owner_ = owner; }
 
@@ -111,6 +112,8 @@ private:
     Actor *owner_ = nullptr;
     bool hitTestable_ = true;
     bool invalid_ = true;
+    // Index in the tree's queue of changed nodes, or -1.
+    int64_t queuedAt_ = -1;
     int32_t visible_ = 1;
     int32_t depth_ = 0;
     int32_t localX_ = 0;

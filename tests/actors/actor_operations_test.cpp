@@ -70,6 +70,7 @@ public:
     int physicalResponse(int m, int mt, double a, double b, double e, double c) override {
         return log("physical", m, mt, a, b, e, c);
     }
+    int collisionFree(const RtString &t, int x, int y) override { return log("free", t, x, y); }
 };
 
 ActionRecord act(ActionKind kind, const char *target = "Ship") { return makeAction(EventKind::create, kind, target); }

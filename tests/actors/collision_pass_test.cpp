@@ -36,8 +36,10 @@ protected:
     }
 
     // An active actor whose picture collides by its box, processed every frame.
-    Actor &place(const char *name, double x, double y) {
+    Actor &place(const char *name, double x, double y, uint32_t clone = 0, uint8_t collision = 1) {
         StoredActorRecord r = storedActor(name);
+        r.cloneIndex = clone;
+        r.collisionEnabled = collision;
         r.animations = {plainAnimation("still")};
         r.initialAnimation = RtString("still");
         r.originX = int32_t(x);
@@ -349,6 +351,44 @@ TEST_F(CollisionTest, CollisionFreeProbesAndPutsTheActorBack) {
     EXPECT_EQ(ball.node->localX(), 0) << "the node is back where it was";
     EXPECT_EQ(ball.node->bounds().x0, before.x0) << "and so are its bounds";
     EXPECT_EQ(pass().collisionFree({&ball}, 111, 0), 1) << "just past the wall";
+}
+
+// Activation puts in the collision set only actors that can answer a collision.
+TEST_F(CollisionTest, ActivationJoinsTheCollisionSetWithCollisionActionsAndCollisionsOn) {
+    setFor("ball", {onCollision("wall", transparency(0.5))});
+    setFor("big", {finishMark("wall")});
+    Actor &ball = place("ball", 0, 0);
+    Actor &finisher = place("big", 0, 0);
+    Actor &wall = place("wall", 20, 0);
+    Actor &off = place("ball", 40, 0, 1, 0);
+    EXPECT_TRUE(s.actors().inCollisionSet(ball.serial) && ball.inCollisionSet);
+    EXPECT_TRUE(s.actors().inCollisionSet(finisher.serial)) << "Collision Finish actions count too";
+    EXPECT_FALSE(s.actors().inCollisionSet(wall.serial)) << "no collision actions";
+    EXPECT_FALSE(s.actors().inCollisionSet(off.serial) || off.inCollisionSet) << "collisions switched off";
+}
+
+// By name, as actions and scripts ask: every actor the name gives is probed on its own.
+TEST_F(CollisionTest, CollisionFreeByNameNeedsEveryActorFree) {
+    Actor &first = place("ball", 0, 0);
+    Actor &second = place("ball", 50, 0, 1);
+    place("wall", 100, 0);
+    s.model.tree().walk();
+    struct Case {
+        const char *name;
+        int x;
+        int expected;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"ball", 200, 1, "both free far away"},
+        {"ball", 95, 0, "both would touch the wall"},
+        {"ball", 45, 0, "the first would touch the second; the second alone would be free"},
+        {"ball.1", 45, 1, "the second alone"},
+        {"nobody", 200, 0, "no actor of that name"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(s.model.collisionFree(RtString(c.name), c.x, 0), c.expected) << c.why;
+    EXPECT_EQ(first.node->localX(), 0);
+    EXPECT_EQ(second.node->localX(), 50);
 }
 
 }  // namespace

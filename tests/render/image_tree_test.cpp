@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "render/region_node.h"
 #include "render/sprite_node.h"
@@ -176,6 +178,40 @@ TEST(ImageTreeWalk, PositionsSaturateAtTheCoordinateRange) {
     EXPECT_EQ(parent->localY(), -TreeNode::kMaxCoordinate);
     EXPECT_EQ(child->screenX(), TreeNode::kMaxCoordinate);
     EXPECT_EQ(child->screenY(), -TreeNode::kMaxCoordinate);
+}
+
+// Refreshing only what changed gives every node the place and bounds a whole walk gives it, and
+// ancestors at least cover their moved subtrees.
+TEST(ImageTreeRefresh, ChangedSubtreesMatchAWalk) {
+    RecordingEngine r(100, 100);
+    ImageTree &tree = *r.engine.tree();
+    auto big = test::solidSprite("big", 10, 10, 0xFF0000);
+    TreeNode *group = namedNode(tree, nullptr, "group");
+    auto *inGroup = tree.add(group, std::make_unique<SpriteNode>(big.get(), nullptr));
+    auto *still = tree.add<SpriteNode>(nullptr, std::make_unique<SpriteNode>(big.get(), nullptr));
+    still->setPosition(50, 50);
+    auto *gone = tree.add<SpriteNode>(nullptr, std::make_unique<SpriteNode>(big.get(), nullptr));
+    tree.walk();
+
+    group->setPosition(20, 30);
+    inGroup->setPosition(5, 5);
+    gone->setPosition(7, 7);
+    tree.removeNode(gone);  // leaves the queue of changed nodes with it
+    std::vector<TreeNode *> changed;
+    tree.refreshChanged(&changed);
+    EXPECT_EQ(inGroup->bounds(), (Rect{25, 35, 34, 44})) << "the child follows its moved parent";
+    EXPECT_EQ(group->subtreeBounds(), (Rect{25, 35, 34, 44}));
+    EXPECT_FALSE(group->invalid() || inGroup->invalid());
+    EXPECT_EQ(tree.mainRoot()->subtreeBounds(), (Rect{0, 0, 59, 59})) << "widened by the move, not narrowed";
+    EXPECT_NE(std::find(changed.begin(), changed.end(), group), changed.end());
+    EXPECT_EQ(std::find(changed.begin(), changed.end(), still), changed.end()) << "untouched nodes are not listed";
+
+    inGroup->setPosition(0, 0);
+    tree.refreshChanged();
+    Rect refreshed = inGroup->bounds();
+    tree.walk();
+    EXPECT_EQ(inGroup->bounds(), refreshed);
+    EXPECT_EQ(tree.mainRoot()->subtreeBounds(), (Rect{20, 30, 59, 59})) << "a walk makes the roots exact again";
 }
 
 // The engine's per-frame update: what reaches the window is exactly what changed.

@@ -199,6 +199,9 @@ struct RecordingOperations : ActorOperations {
     int physicalResponse(int a, int b, double c, double d, double e, double f) override {
         return note("physical " + std::to_string(a) + std::to_string(b) + " " + std::to_string(c + d + e + f));
     }
+    int collisionFree(const RtString &t, int x, int y) override {
+        return note("free " + s(t) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
 };
 
 TEST_F(GameApiTest, ActionFunctionsPassTheirArguments) {
@@ -208,12 +211,14 @@ TEST_F(GameApiTest, ActionFunctionsPassTheirArguments) {
         run("x = ChangeAnimation(\"Event Actor\", \"walk\", FORWARD) + ChangeAnimation(0, \"walk\", 1);"
             "ChangeZDepth(\"Rock\", sqrt(-1)); ChangeZDepth(\"Rock\", 1e300); CreateTimer(\"Rock\", \"t\", 50);"
             "EventDisable(\"Rock\", EVENTALL); VisibilityState(\"Rock\", DONT_DRAW_ONLY);"
-            "PhysicalResponse(MOVE_BOTH_ACTORS, USE_CALCULATED_MASS, 1, 2, 3, 4); DestroyActor(\"Rock.0\");",
+            "PhysicalResponse(MOVE_BOTH_ACTORS, USE_CALCULATED_MASS, 1, 2, 3, 4); DestroyActor(\"Rock.0\");"
+            "y = CollisionFree(\"Rock\", -5, 7);",
             ship));
     EXPECT_DOUBLE_EQ(vars(ship).x, 1);
     EXPECT_EQ(ops.log,
               "anim Event Actor walk 4\nz Rock 0.000000\nz Rock 1000000000.000000\ntimer Rock t 50\n"
-              "off Rock -1\nvis Rock 2\nphysical 23 10.000000\ndestroy Rock.0\n");
+              "off Rock -1\nvis Rock 2\nphysical 23 10.000000\ndestroy Rock.0\nfree Rock -5 7\n");
+    EXPECT_DOUBLE_EQ(vars(ship).y, 1);
     services.gameMode_ = false;
     ops.log.clear();
     ASSERT_TRUE(run("x = DestroyActor(\"Rock\");", ship));

@@ -211,6 +211,10 @@ void addActionFunctions(std::vector<CLibraryFunction> &out, const Context &conte
                                           finite(a.c.doubleArgument(3)), finite(a.c.doubleArgument(4)),
                                           finite(a.c.doubleArgument(5)));
         });
+    add("CollisionFree", "int CollisionFree(char *actorName, int x, int y);", [](ActionCall &a) {
+        RtString actor;
+        return a.text(0, actor) ? a.op->collisionFree(actor, a.c.intArgument(1), a.c.intArgument(2)) : 0;
+    });
     out.push_back(
         {"MoveTo", "int MoveTo(char *actorName, double x, double y, double velocity);", [context](BuiltinCall &c) {
              ActionCall a{c, context->operations};
@@ -235,11 +239,6 @@ void addClockFunctions(std::vector<CLibraryFunction> &out, const Context &contex
                        if (GameServices *s = services()) s->pauseGame(false);
                    }});
 }
-
-// Bound by the collision layer; until then it finds no free place, as outside play mode.
-constexpr const char *kUnboundPrototypes[][2] = {
-    {"CollisionFree", "int CollisionFree(char *actorName, int x, int y);"},
-};
 
 // The sound layer does its own gating (game mode, device open) and saturates the numbers.
 void addSoundFunctions(std::vector<CLibraryFunction> &out, const Context &context) {
@@ -376,8 +375,6 @@ void addGameFunctions(std::vector<CLibraryFunction> &out, const Context &context
     addInputFunctions(out, context);
     addActionFunctions(out, context);
     addClockFunctions(out, context);
-    for (const auto &entry : kUnboundPrototypes)
-        out.push_back({entry[0], entry[1], [](BuiltinCall &c) { c.returnInt(0); }});
     addCountingFunctions(out, context);
     addSoundFunctions(out, context);
     addControlFunctions(out, context);
