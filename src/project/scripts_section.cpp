@@ -37,7 +37,13 @@ std::vector<std::string> containerActorNames(const GameContents &contents) {
     return distinctActorNames(keys);
 }
 
-std::string sourceText(const std::vector<uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); }
+// A script file ends with a line break that is not part of the script: a condition such as
+// "x > 20;" is only taken as one when its ';' is the text's last character.
+std::string sourceOfFile(const std::vector<uint8_t> &bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
+}
 
 // "scripts/NAME.c", unless a global code item already has that file.
 std::string scriptFileFor(ProjectFiles &files, const std::string &name) {
@@ -81,7 +87,7 @@ bool ScriptsSection::pack(PackContext &context) const {
             origin = {item["file"].get<std::string>(), ""};
             std::vector<uint8_t> bytes;
             if (!context.folder.read(origin.file, where + "/file", bytes, context.error)) return false;
-            content.source = sourceText(bytes);
+            content.source = sourceOfFile(bytes);
         } else {
             content.source = utf8ToLatin1(item["text"].get<std::string>());
         }
@@ -110,7 +116,7 @@ bool ScriptsSection::unpack(UnpackContext &context) const {
         Json item = {{"name", name}};
         if (!script->functionName.empty()) item["function"] = latin1ToUtf8(script->functionName);
         std::string file = scriptFileFor(context.files, name);
-        context.files.put(file, script->source);
+        context.files.put(file, script->source + "\n");
         item["file"] = file;
         if (storesActors && script->referencedActors != referencedActorsOf(script->source, actorNames)) {
             Json actors = Json::array();

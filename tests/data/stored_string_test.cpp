@@ -62,7 +62,7 @@ TEST_F(StoredStringTest, EmptyAndTerminatedStrings) {
 
 TEST_F(StoredStringTest, ScrambledRoundTripAndRawBytesWithoutTheFlag) {
     const uint16_t wideUnits[] = {'W', 0x263A, 'x', 0};
-    for (RtString original : {RtString("Player.3"), RtString(wideUnits)}) {
+    for (const RtString &original : {RtString("Player.3"), RtString(wideUnits)}) {
         MemoryWriteStream out;
         writeStoredString(out.rw(), original);
         std::vector<uint8_t> bytes = out.take();

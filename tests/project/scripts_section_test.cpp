@@ -58,6 +58,9 @@ TEST(ScriptsSection, PackStoresEachFieldAndUnpackGivesThemBack) {
         std::map<std::string, ScriptRecordContent> stored = storedScripts(scratch / "game.dat");
         ASSERT_EQ(stored.size(), 3u);
         EXPECT_EQ(stored["jump"].functionName, "");
+        // The file's last line break is not part of the script, so a one-line condition stays one.
+        EXPECT_EQ(stored["jump"].source,
+                  "// Up, faster near a rock.\nyvelocity = -lift();\nif (rock.y > y) yvelocity = yvelocity * 2;");
         EXPECT_EQ(stored["jump"].referencedActors, (std::vector<std::string>{"rock"}));
         EXPECT_EQ(stored["steer"].functionName, "exsteer");
         EXPECT_EQ(stored["steer"].referencedActors, (std::vector<std::string>{"ship"}));
@@ -75,7 +78,7 @@ TEST(ScriptsSection, PackStoresEachFieldAndUnpackGivesThemBack) {
         EXPECT_EQ(readBytes(scratch / "out/scripts/jump-action.c"), readBytes(scratch / "in/scripts/jump-action.c"));
         EXPECT_EQ(readBytes(scratch / "out/scripts/jump.c"), readBytes(scratch / "in/scripts/jump.c"));
         std::vector<uint8_t> steer = readBytes(scratch / "out/scripts/steer.c");
-        EXPECT_EQ(std::string(steer.begin(), steer.end()), "x = ship.x + speed;");
+        EXPECT_EQ(std::string(steer.begin(), steer.end()), "x = ship.x + speed;\n");
 
         std::vector<uint8_t> second = packFolder(scratch / "out", error);
         ASSERT_FALSE(second.empty()) << error.text();

@@ -154,7 +154,8 @@ inline std::vector<uint8_t> coverage(const std::vector<Rect> &rects, int32_t wid
     std::vector<uint8_t> mask(size_t(width * height), 0);
     for (const Rect &r : rects)
         for (int32_t y = std::max(0, r.y0); y <= std::min(height - 1, r.y1); ++y)
-            for (int32_t x = std::max(0, r.x0); x <= std::min(width - 1, r.x1); ++x) mask[size_t(y * width + x)] = 1;
+            for (int32_t x = std::max(0, r.x0); x <= std::min(width - 1, r.x1); ++x)
+                mask[size_t(y) * size_t(width) + size_t(x)] = 1;
     return mask;
 }
 

@@ -124,7 +124,7 @@ void memsetNative(BuiltinCall &call) {
 }
 
 // div and ldiv hand back a pointer to their own static pair of ints, overwritten by the next call.
-NativeEntry divisionNative(std::shared_ptr<CLibraryState> state, bool isLong) {
+NativeEntry divisionNative(const std::shared_ptr<CLibraryState> &state, bool isLong) {
     return [state, isLong](BuiltinCall &call) {
         uint32_t block = isLong ? state->ldivResult : state->divResult;
         DivisionResult r = scriptDivide(call.intArgument(0), call.intArgument(1));

@@ -29,13 +29,9 @@ inline std::size_t identifierEnd(std::string_view text, std::size_t pos) {
 inline std::size_t ppNumberEnd(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         const char c = text[pos];
-        if ((c == '+' || c == '-') && pos > 0 && (text[pos - 1] == 'e' || text[pos - 1] == 'E')) {
-            ++pos;
-        } else if (isIdentifierChar(c) || c == '.') {
-            ++pos;
-        } else {
-            break;
-        }
+        const bool exponentSign = (c == '+' || c == '-') && pos > 0 && (text[pos - 1] == 'e' || text[pos - 1] == 'E');
+        if (!exponentSign && !isIdentifierChar(c) && c != '.') break;
+        ++pos;
     }
     return pos;
 }

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -449,8 +450,9 @@ L_ALLOC : {
 L_FREE:
     NEXT();
 L_INITCOPY : {
-    const std::vector<unsigned char> *image;
-    std::memcpy(&image, pc->k.bytes, sizeof(image));
+    std::uintptr_t address;
+    std::memcpy(&address, pc->k.bytes, sizeof address);
+    const auto *image = reinterpret_cast<const std::vector<unsigned char> *>(address);
     uint32_t n = uint32_t(pc->a);
     CHECK_ACCESS(*sp, n, "WRITE");
     std::memcpy(mb + sp->p.address, image->data(), n);
