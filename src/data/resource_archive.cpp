@@ -266,7 +266,7 @@ BinaryData *ResourceArchive::findBinaryData(const RtString &name) {
 
 void ResourceArchive::keepContainerStream(RWopsPtr stream) {
     if (!stream || stream.get() == stream_.get()) {
-        stream.release();
+        (void)stream.release();  // already held as stream_
         return;
     }
     closeStream();

@@ -27,7 +27,7 @@ Resource *CanvasNode::resource() const { return canvas_; }
 std::unique_ptr<TreeNode> CanvasNode::clone() const { return std::make_unique<CanvasNode>(canvas_, nullptr); }
 
 void CanvasNode::recompute() {
-    TreeNode::recompute();
+    ImageNode::recompute();
     if (!canvas_ || canvas_->pixels().width() < 1 || canvas_->pixels().height() < 1) {
         bounds_ = Rect::emptyRect();
         return;

@@ -6,6 +6,8 @@ namespace tessary {
 
 void ImageNode::draw(const PaintInfo &, const Rect &) {}
 
+void ImageNode::recompute() { TreeNode::recompute(); }
+
 void ImageNode::resize(int32_t, int32_t) {}
 
 void ImageNode::setPositionAndSize(int32_t, int32_t, int32_t, int32_t) {}

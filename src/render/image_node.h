@@ -27,6 +27,7 @@ public:
 
     // Records the node's current area when it is or was drawn-visible.
     void flush() override;
+    // Every kind computes its own bounds after the tree node's part, which this gives.
     void recompute() override = 0;
     void removedFromTree() override;
 

@@ -13,7 +13,7 @@ int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, I
 }  // namespace
 
 void RegionNode::recompute() {
-    TreeNode::recompute();
+    ImageNode::recompute();
     if (wholeArea_) {
         bounds_ = tree() ? tree()->windowRect() : Rect::emptyRect();
         return;

@@ -53,7 +53,7 @@ Rect SpriteNode::frameRect() const {
 }
 
 void SpriteNode::recompute() {
-    TreeNode::recompute();
+    ImageNode::recompute();
     bounds_ = frameRect();
     if (bounds_.empty() || tileMode_ == TileNone || !tree()) return;
     const Rect &window = tree()->windowRect();

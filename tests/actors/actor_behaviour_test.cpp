@@ -23,7 +23,7 @@ protected:
     ActorBehaviour &behaviour() { return s.model.behaviour(); }
 
     // A registered set for `name` holding `actions`.
-    ActorEventSet &setFor(const char *name, std::vector<ActionRecord> actions) {
+    ActorEventSet &setFor(const char *name, const std::vector<ActionRecord> &actions) {
         auto set = std::make_unique<ActorEventSet>(RtString(name));
         for (const ActionRecord &a : actions) set->addAction(std::make_unique<ActionRecord>(a));
         return behaviour().eventSets().add(std::move(set));

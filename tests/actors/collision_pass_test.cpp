@@ -29,7 +29,7 @@ protected:
         s.addSprite("dot", {{"still", 1}}, 1);
     }
 
-    ActorEventSet &setFor(const char *name, std::vector<ActionRecord> actions) {
+    ActorEventSet &setFor(const char *name, const std::vector<ActionRecord> &actions) {
         auto set = std::make_unique<ActorEventSet>(RtString(name));
         for (const ActionRecord &a : actions) set->addAction(std::make_unique<ActionRecord>(a));
         return s.model.behaviour().eventSets().add(std::move(set));

@@ -256,7 +256,7 @@ TEST_F(EngineUpdate, MovingASpriteRepaintsItsOldAndNewAreasOnly) {
     EXPECT_EQ(got, want);
     for (int32_t y = 0; y < 48; ++y)
         for (int32_t x = 0; x < 64; ++x) {
-            uint32_t expected = want[size_t(y * 64 + x)] ? (x >= 11 ? 0xFF0000u : 0u) : 0x123456u;
+            uint32_t expected = want[size_t(y) * 64 + size_t(x)] ? (x >= 11 ? 0xFF0000u : 0u) : 0x123456u;
             ASSERT_EQ(px(x, y), expected) << x << "," << y;
         }
 }

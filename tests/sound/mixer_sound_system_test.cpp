@@ -239,7 +239,7 @@ TEST_F(MixerSound, TheMusicVolumeScalesTheMusic) {
     EXPECT_GT(full, 10000);
     sound_.setMusicVolume(32);
     EXPECT_EQ(sound_.musicVolume(), 32);
-    EXPECT_NEAR(peak(listen(100), 0), full / 4, 400);
+    EXPECT_NEAR(peak(listen(100), 0), full / 4.0, 400);
     sound_.stopSound(kMusicChannel);
     EXPECT_EQ(peak(listen(100), 0), 0);
 }

@@ -88,8 +88,7 @@ void ScriptParser::parseUnit(CodeBlock &unitCode) {
     if (!body.empty() || unitCode.size() > 0) {
         unitCode.append(std::move(body));
         Instruction &halt = unitCode.emitStructural(OP_HALT);
-        const TypeNode *t = lastExpressionType_;
-        std::memcpy(halt.k.bytes, &t, sizeof(t));
+        setConstantPointer(halt, lastExpressionType_);
     }
     unitCode.threadJumps();
     unitCode.ownedItems = std::move(frame_.ownedItems);

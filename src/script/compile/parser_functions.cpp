@@ -135,8 +135,7 @@ void ScriptParser::reportUnreachable(const CodeBlock &body, bool &endReachable, 
             reach(i + 1);
             break;
         case OP_SWITCH: {
-            const SwitchTable *table;
-            std::memcpy(&table, ins.k.bytes, sizeof(table));
+            const SwitchTable *table = constantPointer<SwitchTable>(ins);
             reach(i + table->defaultOffset);
             for (const auto &c : table->cases) reach(i + c.second);
             break;

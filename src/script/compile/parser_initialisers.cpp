@@ -4,7 +4,6 @@
 #include "script/compile/compile_context.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace tessary {
@@ -298,9 +297,7 @@ void ScriptParser::localInitialiser(Symbol *s, CodeBlock &out) {
         out.emit(loadBlock, s->storage);
         Instruction &copy = out.emit(OP_INITCOPY, int32_t(size));
         const std::vector<unsigned char> *attached = out.attach(std::move(image));
-        // The instruction carries the image's address in its constant bytes.
-        const auto address = reinterpret_cast<std::uintptr_t>(attached);
-        std::memcpy(copy.k.bytes, &address, sizeof address);
+        setConstantPointer(copy, attached);
     }
     for (PendingStore &store : stores) {
         Operand target;

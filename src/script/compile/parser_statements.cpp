@@ -282,7 +282,7 @@ void ScriptParser::switchStatement(CodeBlock &out) {
     }
     std::sort(table->cases.begin(), table->cases.end());
     const SwitchTable *attached = out.attach(std::move(table));
-    std::memcpy(out[sw].k.bytes, &attached, sizeof(attached));
+    setConstantPointer(out[sw], attached);
     resolveLoopJumps(out, bodyStart, end, -1);
 }
 

@@ -124,7 +124,7 @@ void atofNative(BuiltinCall &call) {
 }
 
 // The value is copied into script memory, one block per variable name, replaced when the value changes.
-NativeEntry getenvNative(std::shared_ptr<CLibraryState> state) {
+NativeEntry getenvNative(const std::shared_ptr<CLibraryState> &state) {
     return [state](BuiltinCall &call) {
         ScriptLibraryAccess access(call);
         std::string name(access.text(call.pointerArgument(0)));

@@ -52,8 +52,7 @@ std::vector<bool> entryPoints(const CodeBlock &block) {
         if (isJumpOpcode(ins.op)) {
             mark(i + ins.a);
         } else if (ins.op == OP_SWITCH) {
-            const SwitchTable *table;
-            std::memcpy(&table, ins.k.bytes, sizeof(table));
+            const SwitchTable *table = constantPointer<SwitchTable>(ins);
             if (!table) continue;
             mark(i + table->defaultOffset);
             for (const auto &c : table->cases) mark(i + c.second);
@@ -82,7 +81,7 @@ void fuseTriples(CodeBlock &block, const std::vector<bool> &entry) {
         Instruction &bump = block[i];
         const Instruction &load = block[i + 1];
         const Instruction &operation = block[i + 2];
-        if (bump.op != OP_BUMP || bump.a != 1 || load.op != OP_LOADK || entry[size_t(i + 1)] || entry[size_t(i + 2)])
+        if (bump.op != OP_BUMP || bump.a != 1 || load.op != OP_LOADK || entry[size_t(i) + 1] || entry[size_t(i) + 2])
             continue;
         uint16_t fused = constantForm(operationOf(operation), true);
         if (fused == OP_NOP) continue;
@@ -117,7 +116,7 @@ void fusePairs(CodeBlock &block, const std::vector<bool> &entry) {
     for (int32_t i = 0; i + 1 < block.size(); ++i) {
         Instruction &first = block[i];
         const Instruction &second = block[i + 1];
-        if (entry[size_t(i + 1)]) continue;
+        if (entry[size_t(i) + 1]) continue;
         uint16_t fused = pairForm(first, second);
         if (fused == OP_NOP) continue;
         switch (fused) {

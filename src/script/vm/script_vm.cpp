@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -32,8 +31,11 @@ inline void putPointers(Value &slot, const void *a, const void *b) {
 }
 template <typename A, typename B>
 inline void getPointers(const Value &slot, A *&a, B *&b) {
-    std::memcpy(&a, slot.bytes, sizeof(a));
-    std::memcpy(&b, slot.bytes + 8, sizeof(b));
+    std::uintptr_t first, second;
+    std::memcpy(&first, slot.bytes, sizeof first);
+    std::memcpy(&second, slot.bytes + 8, sizeof second);
+    a = reinterpret_cast<A *>(first);
+    b = reinterpret_cast<B *>(second);
 }
 
 // Saturating truncation toward zero through a 64-bit intermediate: no undefined behaviour on huge or NaN.
@@ -289,7 +291,7 @@ L_NOP:
     NEXT();
 L_HALT:
     if (result) *result = *sp;
-    if (resultType) std::memcpy(resultType, pc->k.bytes, sizeof(*resultType));
+    if (resultType) *resultType = constantPointer<TypeNode>(*pc);
     outcome = Outcome::Halted;
     goto done;
 L_BUMP:
@@ -343,8 +345,7 @@ L_JNZD:
     *sp = Value{};
     NEXT();
 L_SWITCH : {
-    const SwitchTable *table;
-    std::memcpy(&table, pc->k.bytes, sizeof(table));
+    const SwitchTable *table = constantPointer<SwitchTable>(*pc);
     int32_t v = sp->i;
     size_t lo = 0, hi = table->cases.size();
     int32_t offset = table->defaultOffset;
@@ -450,9 +451,7 @@ L_ALLOC : {
 L_FREE:
     NEXT();
 L_INITCOPY : {
-    std::uintptr_t address;
-    std::memcpy(&address, pc->k.bytes, sizeof address);
-    const auto *image = reinterpret_cast<const std::vector<unsigned char> *>(address);
+    const auto *image = constantPointer<std::vector<unsigned char>>(*pc);
     uint32_t n = uint32_t(pc->a);
     CHECK_ACCESS(*sp, n, "WRITE");
     std::memcpy(mb + sp->p.address, image->data(), n);
