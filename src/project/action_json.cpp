@@ -30,7 +30,7 @@ Limits limitsOf(ActionFieldType type) {
 
 bool isEmpty(const ActionRecord &a, const ActionFieldSpec &f) {
     switch (f.type) {
-    case ActionFieldType::text: return a.u8(f.offset) == 0;
+    case ActionFieldType::text:  // empty text: its first byte is the terminator
     case ActionFieldType::u8: return a.u8(f.offset) == 0;
     case ActionFieldType::u16: return a.u16(f.offset) == 0;
     case ActionFieldType::i32:

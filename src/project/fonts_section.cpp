@@ -120,6 +120,7 @@ private:
     std::string at_;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON value's noexcept move is taken for a throw
 struct DescribedFont {
     Json item;
     RgbaImage sheet;

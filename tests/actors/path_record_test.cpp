@@ -53,7 +53,9 @@ void expectSamePath(const MotionPath &read, const MotionPath &written) {
     EXPECT_EQ(read.storedSettings().fourth, written.storedSettings().fourth);
     EXPECT_EQ(read.storedSettings().fifth, written.storedSettings().fifth);
     ASSERT_EQ(read.keys().size(), written.keys().size());
+    // Bit patterns must come back (NaN, -0), so the keys are compared byte for byte.
     for (size_t i = 0; i < read.keys().size(); ++i)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         EXPECT_EQ(std::memcmp(&read.keys()[i], &written.keys()[i], sizeof(PathKey)), 0) << "key " << i;
 }
 

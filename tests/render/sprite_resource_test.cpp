@@ -252,7 +252,7 @@ struct CountingStream {
             if (self->position == self->watched) ++self->readsAtWatched;
             int avail = (int(self->bytes.size()) - self->position) / size;
             int n = std::min(count, avail);
-            std::memcpy(out, self->bytes.data() + self->position, size_t(n * size));
+            std::memcpy(out, self->bytes.data() + self->position, size_t(n) * size_t(size));
             self->position += n * size;
             return n;
         };

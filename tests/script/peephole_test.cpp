@@ -123,7 +123,7 @@ TEST_F(FusedForms, SequencesEnteredInTheMiddleStayApart) {
     table->defaultOffset = 5 - 7;
     const SwitchTable *t = b.attach(std::move(table));
     Instruction &sw = add(b, OP_SWITCH);  // 7
-    std::memcpy(sw.k.bytes, &t, sizeof(t));
+    setConstantPointer(sw, t);
     optimise(b);
     // Only the bump and the load before the jump target may join; nothing joins across an entry.
     EXPECT_EQ(opsOf(b),

@@ -404,6 +404,7 @@ Operand ScriptParser::conditionalOp(Operand cond, Operand whenTrue, Operand when
         if (isArithmeticKind(tt->kind) && isArithmeticKind(ft->kind))
             common = arithmeticResult(tt, ft);
         else if (isPointerOperand(whenTrue) && isNullConstant(whenFalse))
+            // NOLINTNEXTLINE(bugprone-branch-clone): the null-pointer cases must be tried in this order
             common = decay(tt);
         else if (isPointerOperand(whenFalse) && isNullConstant(whenTrue))
             common = decay(ft);

@@ -20,7 +20,7 @@ EscapeError decodeEscape(std::string_view text, std::size_t &pos, int &value) {
     case '"':
     case '\'':
     case '?':
-    case '\\': value = c; return EscapeError::None;
+    case '\\': value = static_cast<unsigned char>(c); return EscapeError::None;
     case 'a': value = 7; return EscapeError::None;
     case 'b': value = '\b'; return EscapeError::None;
     case 'f': value = '\f'; return EscapeError::None;
