@@ -48,7 +48,7 @@ protected:
         a.setF64(f::transparency, t);
         return a;
     }
-    void setFor(const char *name, std::vector<ActionRecord> actions) {
+    void setFor(const char *name, const std::vector<ActionRecord> &actions) {
         auto set = std::make_unique<ActorEventSet>(RtString(name));
         for (const ActionRecord &a : actions) set->addAction(std::make_unique<ActionRecord>(a));
         s.model.behaviour().eventSets().add(std::move(set));

@@ -33,7 +33,7 @@ protected:
     }
 
     // A set for "hero" holding `actions`.
-    void countEvents(std::vector<ActionRecord> actions) {
+    void countEvents(const std::vector<ActionRecord> &actions) {
         auto set = std::make_unique<ActorEventSet>(RtString("hero"));
         for (const ActionRecord &a : actions) set->addAction(std::make_unique<ActionRecord>(a));
         s.model.behaviour().eventSets().add(std::move(set));

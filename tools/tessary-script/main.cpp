@@ -1,5 +1,6 @@
 // tessary-script: a console for the script language. Parses the command line and hands it to the
 // mode that was asked for.
+#include <exception>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -25,9 +26,7 @@ std::vector<tessary::ScriptUnitSource> unitsInOrder(const CLI::App &app, const C
     return units;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int runTool(int argc, char **argv) {
     CLI::App app{"Compile and run script units with the Tessary script engine"};
     tessary::ScriptToolOptions options;
     std::vector<std::string> texts;
@@ -47,4 +46,18 @@ int main(int argc, char **argv) {
 
     if (options.preprocessOnly) return tessary::runPreprocessOnly(options, std::cout, std::cerr);
     return tessary::runUnits(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // A fault nothing caught (memory, a stream) still ends with one line and a failure.
+    try {
+        return runTool(argc, argv);
+    } catch (const std::exception &error) {
+        std::cerr << "tessary-script: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "tessary-script: an unexpected error\n";
+    }
+    return 1;
 }

@@ -321,7 +321,7 @@ bool ScriptBindings::declareGameVariable(const std::string &name, int type, int3
     int32_t *out = engine_->memory().as<int32_t>(scratch_);
     out[0] = out[1] = 0;
     engine_->compileFormatted("long _tsyAddr @ %ld;\t\t\t\t\t long _tsySize @ %ld;", long(scratch_),
-                              long(scratch_ + 4));
+                              long(scratch_) + 4);
     const char *c = name.c_str();
     bool array = arraySize >= 1;
     bool declared;

@@ -129,7 +129,7 @@ void CodeEmitter::load(Operand &op) const {
         op.knownAddress.reset();
     switch (op.form) {
     case OperandForm::None: op.code.emitConstant(Value{}); break;
-    case OperandForm::Constant: op.code.emitConstant(op.constant); break;
+    case OperandForm::Constant:
     case OperandForm::Function: op.code.emitConstant(op.constant); break;
     case OperandForm::Variable: op.code.emit(loadOpcode(op.type, isGlobalSymbol(op.symbol)), op.symbol->storage); break;
     case OperandForm::Indirect:
