@@ -67,8 +67,8 @@ struct World {
         for (ActorSerial serial : actors) {
             Actor &a = s.actor(serial);
             // Turn back at the world's edges.
-            if (a.vars().x < -kWorld / 2 || a.vars().x > kWorld / 2) a.vars().xvelocity = -a.vars().xvelocity;
-            if (a.vars().y < -kWorld / 2 || a.vars().y > kWorld / 2) a.vars().yvelocity = -a.vars().yvelocity;
+            if (a.vars().x < -kWorld / 2.0 || a.vars().x > kWorld / 2.0) a.vars().xvelocity = -a.vars().xvelocity;
+            if (a.vars().y < -kWorld / 2.0 || a.vars().y > kWorld / 2.0) a.vars().yvelocity = -a.vars().yvelocity;
             s.model.updateActor(serial);
         }
     }

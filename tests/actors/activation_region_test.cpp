@@ -27,7 +27,7 @@ protected:
         r.originY = y;
         return r;
     }
-    static RegionRecord region(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<const char *> keys,
+    static RegionRecord region(int32_t x, int32_t y, int32_t w, int32_t h, const std::vector<const char *> &keys,
                                bool current = false) {
         RegionRecord r{x, y, w, h, current, {}};
         for (const char *key : keys) r.memberKeys.push_back(RtString(key));

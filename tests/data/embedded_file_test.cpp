@@ -161,7 +161,7 @@ TEST_F(EmbeddedFiles, ReplacedOrForgottenTablesServeNothing) {
 TEST(EmbeddedFileTableReading, CorruptTablesAreRefused) {
     StoredStringStateGuard guard;
     storedStringState().lengthPrefixed = false;
-    auto table = [](uint32_t count, std::vector<std::tuple<std::string, uint32_t, uint32_t>> rows) {
+    auto table = [](uint32_t count, const std::vector<std::tuple<std::string, uint32_t, uint32_t>> &rows) {
         MemoryWriteStream out;
         writeU32(out.rw(), count);
         for (auto &[name, offset, size] : rows) {

@@ -31,7 +31,7 @@ TEST(DiskPath, BackslashesAndLetterCaseFollowTheDisk) {
     writeFile(dir.file("twin/a.txt"), bytesOf("a"));
     writeFile(dir.file("twin/A.txt"), bytesOf("A"));
 
-    std::string base = dir.path();
+    const std::string &base = dir.path();
     EXPECT_EQ(diskPath((base + "\\Data\\Levels\\One.txt").c_str()), base + "/Data/Levels/One.txt");
     // Every part of the path may differ in case.
     EXPECT_EQ(diskPath((base + "\\data\\LEVELS\\one.TXT").c_str()), base + "/Data/Levels/One.txt");

@@ -172,7 +172,7 @@ TEST(DirtyRectList, RandomAddsKeepEntriesDisjointAndCovering) {
             list.add(r);
             Rect c = r.intersection(Rect{0, 0, w - 1, h - 1});
             for (int32_t y = c.y0; y <= c.y1; ++y)
-                for (int32_t x = c.x0; x <= c.x1; ++x) wanted[size_t(y * w + x)] = 1;
+                for (int32_t x = c.x0; x <= c.x1; ++x) wanted[size_t(y) * size_t(w) + size_t(x)] = 1;
         }
         std::vector<uint8_t> covered(size_t(w * h), 0);
         for (const auto &e : list.entries()) {
@@ -182,7 +182,7 @@ TEST(DirtyRectList, RandomAddsKeepEntriesDisjointAndCovering) {
             for (int32_t y = e.y0; y <= e.y1; ++y)
                 for (int32_t x = e.x0; x <= e.x1; ++x) {
                     ASSERT_EQ(covered[size_t(y * w + x)], 0) << "pixel painted twice at " << x << "," << y;
-                    covered[size_t(y * w + x)] = 1;
+                    covered[size_t(y) * size_t(w) + size_t(x)] = 1;
                 }
         }
         for (size_t p = 0; p < wanted.size(); ++p)

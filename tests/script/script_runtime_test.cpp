@@ -125,7 +125,7 @@ TEST(CodeBlockTest, AppendMovesFixupsAlong) {
     first.append(std::move(second));
     ASSERT_EQ(first.fixups().size(), 1u);
     EXPECT_EQ(first.fixups()[0].index, 2);
-    EXPECT_TRUE(second.empty());
+    EXPECT_TRUE(second.empty());  // NOLINT(bugprone-use-after-move): what a move leaves is the point here
 }
 
 }  // namespace
