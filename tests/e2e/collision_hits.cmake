@@ -4,30 +4,10 @@
 # contact would stack a second mark); two triangles whose boxes overlap but whose pixels do not make
 # no mark, two that share one pixel make one.
 set(work ${BINARY_DIR}/e2e/collision_hits)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-function(pack_project name)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
-  endif()
-endfunction()
-
-# The last frame's hash of a run of `game` for `frames` frames.
-function(last_frame_hash game frames out)
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames}
-                          --frame-hashes ${work}/${game}-${frames}.hashes --data ${work}/${game}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${game}-${frames}.hashes lines)
-  list(GET lines -1 last)
-  set(${out} "${last}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/support/screen_compare.cmake)
 
 pack_project(collision_hits)
 pack_project(collision_hits_expected)

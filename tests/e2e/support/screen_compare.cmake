@@ -11,17 +11,29 @@ function(pack_project name)
   endif()
 endfunction()
 
-# The last frame's hash of a headless run of `game` for `frames` frames.
-function(last_frame_hash game frames out)
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames}
-                          --frame-hashes ${work}/${game}-${frames}.hashes --data ${work}/${game}.dat
+# The last frame's hash of a headless run of `game` for `frames` frames, replaying `input` (the text of
+# an input file; empty: none). `out` names the result and the run's files.
+function(replayed_frame_hash game frames input out)
+  set(replay "")
+  if(NOT input STREQUAL "")
+    file(WRITE ${work}/${game}-${out}.input "${input}")
+    set(replay --input ${work}/${game}-${out}.input)
+  endif()
+  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames} ${replay}
+                          --frame-hashes ${work}/${game}-${out}.hashes --data ${work}/${game}.dat
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
   endif()
-  file(STRINGS ${work}/${game}-${frames}.hashes lines)
+  file(STRINGS ${work}/${game}-${out}.hashes lines)
   list(GET lines -1 last)
   set(${out} "${last}" PARENT_SCOPE)
+endfunction()
+
+# The same without input.
+function(last_frame_hash game frames out)
+  replayed_frame_hash(${game} ${frames} "" result)
+  set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 # Fails unless `game` run for `frames` frames ends on the last screen of `expected` run as long, and
