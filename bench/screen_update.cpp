@@ -84,6 +84,7 @@ struct Scene {
     }
 
     // The plain repaint: clear everything, draw every node in tree order into the whole screen.
+    // Its walk records the changed areas, as a walk outside the engine's frame does, and drops them.
     void repaintEverything() {
         engine->tree()->walk();
         engine->dirtyList().clear();
@@ -150,8 +151,9 @@ BENCHMARK(idleUpdate)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-    return tessary::bench::runAndReportRatios(argc, argv,
-                                              {{"all_moving_update", "allMovingUpdate", "allMovingFullRepaint"},
-                                               {"ten_moving_update", "tenMovingUpdate", "tenMovingFullRepaint"},
-                                               {"idle_update", "idleUpdate", "tenMovingFullRepaint"}});
+    return tessary::bench::runAndReportRatios(
+        argc, argv,
+        {{"all_moving_update_over_full_repaint", "allMovingUpdate", "allMovingFullRepaint"},
+         {"ten_moving_update_over_full_repaint", "tenMovingUpdate", "tenMovingFullRepaint"},
+         {"idle_update_over_full_repaint", "idleUpdate", "tenMovingFullRepaint"}});
 }

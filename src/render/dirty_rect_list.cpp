@@ -17,6 +17,8 @@ bool overlaps(const Rect &r, uint32_t rMask, const DirtyRectList::Entry &e) {
     return (rMask & e.mask) != 0 && r.x1 >= e.x0 && e.x1 >= r.x0 && r.y1 >= e.y0 && e.y1 >= r.y0;
 }
 
+int64_t areaOf(const Rect &r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
+
 }  // namespace
 
 DirtyRectList::DirtyRectList() { rebuildGrid(Rect{0, 0, 80, 80}); }
@@ -48,18 +50,44 @@ uint32_t DirtyRectList::maskOf(const Rect &r) const {
     return mask;
 }
 
+void DirtyRectList::clear() {
+    count_ = 0;
+    area_ = 0;
+    wholeArea_ = false;
+}
+
 void DirtyRectList::removeEntry(int32_t i) {
     if (i < 0 || i >= count_) return;
+    area_ -= areaOf(entries_[size_t(i)].rect());
     if (count_ > 1) entries_[size_t(i)] = entries_[size_t(count_ - 1)];
     --count_;
+    wholeArea_ = false;
 }
 
 void DirtyRectList::store(const Rect &r) {
     entries_[size_t(count_)] = Entry{r.x0, r.y0, r.x1, r.y1, maskOf(r)};
     ++count_;
+    area_ += areaOf(r);
+}
+
+void DirtyRectList::resize(Entry &e, const Rect &r) {
+    area_ += areaOf(r) - areaOf(e.rect());
+    e = Entry{r.x0, r.y0, r.x1, r.y1, maskOf(r)};
+}
+
+// The rule is checked as rectangles arrive, so that a frame in which everything changes stops
+// merging rectangles as soon as it is known to repaint everything.
+void DirtyRectList::holdWholeAreaIfCheaper() {
+    if (entryCost_ < 0 || !clipping_ || clip_.empty()) return;
+    if (area_ + count_ * entryCost_ <= areaOf(clip_) + entryCost_) return;
+    count_ = 0;
+    area_ = 0;
+    store(clip_);
+    wholeArea_ = true;
 }
 
 void DirtyRectList::add(const Rect &added) {
+    if (wholeArea_) return;  // every clipped rectangle lies inside it
     Rect r = clipping_ ? added.intersection(clip_) : added;
     if (r.empty()) return;
     uint32_t mask = maskOf(r);
@@ -95,22 +123,10 @@ void DirtyRectList::add(const Rect &added) {
                 r.y0 = e.y1 + 1;
                 mask = maskOf(r);
                 continue;
-            case 7:
-                e.y0 = r.y1 + 1;
-                e.mask = maskOf(e.rect());
-                continue;
-            case 11:
-                e.y1 = r.y0 - 1;
-                e.mask = maskOf(e.rect());
-                continue;
-            case 13:
-                e.x0 = r.x1 + 1;
-                e.mask = maskOf(e.rect());
-                continue;
-            case 14:
-                e.x1 = r.x0 - 1;
-                e.mask = maskOf(e.rect());
-                continue;
+            case 7: resize(e, Rect{e.x0, r.y1 + 1, e.x1, e.y1}); continue;
+            case 11: resize(e, Rect{e.x0, e.y0, e.x1, r.y0 - 1}); continue;
+            case 13: resize(e, Rect{r.x1 + 1, e.y0, e.x1, e.y1}); continue;
+            case 14: resize(e, Rect{e.x0, e.y0, r.x0 - 1, e.y1}); continue;
             default: break;
             }
         }
@@ -124,6 +140,7 @@ void DirtyRectList::add(const Rect &added) {
         store(r);
     else
         collapse(r);
+    holdWholeAreaIfCheaper();
 }
 
 Rect DirtyRectList::cellRect(int32_t column, int32_t row) const {
@@ -139,6 +156,7 @@ void DirtyRectList::collapse(const Rect &r) {
         uint32_t m = maskOf(r);
         for (int32_t i = 0; i < count_; ++i) m |= entries_[size_t(i)].mask;
         count_ = 0;
+        area_ = 0;
         if (m == 0xFFFFFFFFu) {
             store(clip_);
             return;
@@ -161,6 +179,7 @@ void DirtyRectList::collapse(const Rect &r) {
     Rect all = r;
     for (int32_t i = 0; i < count_; ++i) all = all.united(entries_[size_t(i)].rect());
     count_ = 0;
+    area_ = 0;
     store(all);
 }
 

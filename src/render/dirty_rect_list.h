@@ -38,12 +38,29 @@ public:
     void add(const Rect &r);
     // The last entry moves into slot i.
     void removeEntry(int32_t i);
-    void clear() { count_ = 0; }
+    void clear();
+
+    // Repainting the entries costs their pixels plus `entryCost` for each; once that is more than
+    // repainting the clip area alone, the list holds the clip area and takes further rectangles
+    // at no cost. Applies at once to the entries already held. A negative cost (the default)
+    // keeps every rectangle. Only a clipping list gives up.
+    void setEntryCost(int64_t entryCost) {
+        entryCost_ = entryCost;
+        holdWholeAreaIfCheaper();
+    }
+    // True once the list holds the clip area because that was cheaper.
+    bool holdsWholeArea() const { return wholeArea_; }
 
     // Clip to the window, clipping on, grid rebuilt from it, then the whole window added.
     void setArea(const Rect &window);
-    void setClipRect(const Rect &clip) { clip_ = clip; }
-    void setClipping(bool on) { clipping_ = on; }
+    void setClipRect(const Rect &clip) {
+        clip_ = clip;
+        wholeArea_ = false;
+    }
+    void setClipping(bool on) {
+        clipping_ = on;
+        wholeArea_ = false;
+    }
     void rebuildGrid(const Rect &area);
 
     int32_t count() const { return count_; }
@@ -61,10 +78,15 @@ public:
 private:
     void store(const Rect &r);
     void collapse(const Rect &r);
+    void resize(Entry &e, const Rect &r);
+    void holdWholeAreaIfCheaper();
     Rect cellRect(int32_t column, int32_t row) const;
 
     std::array<Entry, kCapacity> entries_{};
     int32_t count_ = 0;
+    int64_t area_ = 0;  // pixels of all entries (they are disjoint)
+    int64_t entryCost_ = -1;
+    bool wholeArea_ = false;
     Rect clip_{0, 0, 80, 80};
     bool clipping_ = false;
     Grid grid_{};

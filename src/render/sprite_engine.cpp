@@ -147,27 +147,24 @@ void SpriteEngine::repaint(const Rect &area) {
 }
 
 // Every rectangle is drawn by its own descent through the tree, which tests each node's bounds
-// against it: beside its pixels, a rectangle costs about a few pixels' worth per node. Only with
-// the background filled does repainting more than changed leave the same pixels.
-bool SpriteEngine::repaintingAllIsCheaper() const {
+// against it: beside its pixels, a rectangle costs about a few pixels' worth per node (counted by
+// the last walk). Only with the background filled does repainting more than changed leave the
+// same pixels.
+int64_t SpriteEngine::dirtyEntryCost() const {
     constexpr int64_t kNodeTestCost = 4;
-    if (!fillBackground_ || !tree_ || dirty_.count() <= 1) return false;
-    const int64_t perRectangle = int64_t(tree_->nodeCount()) * kNodeTestCost;
-    int64_t cost = 0;
-    for (const auto &entry : dirty_.entries())
-        cost += int64_t(entry.rect().width()) * entry.rect().height() + perRectangle;
-    return cost > int64_t(window_.width()) * window_.height() + perRectangle;
+    if (!fillBackground_ || !tree_) return -1;
+    return int64_t(tree_->nodeCount()) * kNodeTestCost;
 }
 
 void SpriteEngine::draw() {
     if (!screen_) return;
     bool locked = SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) == 0;
     paint_.refreshPixels();
+    // Once the changes cost more than repainting the window, the walk stops recording them.
+    // Rectangles added between frames are merged as usual and weighed here with the rest.
+    dirty_.setEntryCost(dirtyEntryCost());
     if (tree_) tree_->walk();
-    if (repaintingAllIsCheaper()) {
-        dirty_.clear();
-        dirty_.add(window_);
-    }
+    dirty_.setEntryCost(-1);
     updates_.clear();
     for (const auto &entry : dirty_.entries()) updates_.push_back(toSdlRect(entry.rect()));
     for (const auto &entry : dirty_.entries()) repaint(entry.rect());

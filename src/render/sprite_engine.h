@@ -87,8 +87,9 @@ public:
 
 private:
     void repaint(const Rect &area);
-    // Whether repainting the whole window once costs less than repainting the dirty rectangles.
-    bool repaintingAllIsCheaper() const;
+    // What repainting one more rectangle costs beside its pixels, for the dirty list's choice
+    // between its rectangles and the whole window; negative when only the rectangles will do.
+    int64_t dirtyEntryCost() const;
 
     SDL_Surface *screen_ = nullptr;
     DirtyRectList dirty_;

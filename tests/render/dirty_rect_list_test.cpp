@@ -158,6 +158,77 @@ TEST(DirtyRectList, RemoveEntryAndClear) {
     EXPECT_TRUE(list.empty());
 }
 
+// 100 x 100 window, each entry costing 1000 beside its pixels: ten 10 x 10 squares cost 11 000, no
+// more than the window's 10 000 + 1000; an eleventh tips the balance.
+TEST(DirtyRectList, HoldsTheClipAreaOnceItsEntriesCostMore) {
+    DirtyRectList list = windowList(100, 100);
+    list.setEntryCost(1000);
+    for (int32_t i = 0; i < 10; ++i) list.add(Rect{i * 10, 0, i * 10 + 9, 9});
+    EXPECT_EQ(list.count(), 10);
+    EXPECT_FALSE(list.holdsWholeArea());
+    list.add(Rect{0, 50, 9, 59});
+    EXPECT_TRUE(list.holdsWholeArea());
+    EXPECT_EQ(rectsOf(list), (std::vector<Rect>{{0, 0, 99, 99}}));
+    list.add(Rect{-20, 30, 300, 40});
+    EXPECT_EQ(rectsOf(list), (std::vector<Rect>{{0, 0, 99, 99}}));
+
+    // Clearing starts over with separate rectangles.
+    list.clear();
+    EXPECT_FALSE(list.holdsWholeArea());
+    list.add(Rect{0, 0, 9, 9});
+    list.add(Rect{50, 50, 59, 59});
+    EXPECT_EQ(list.count(), 2);
+}
+
+TEST(DirtyRectList, CostSetLaterWeighsTheEntriesAlreadyHeld) {
+    DirtyRectList list = windowList(100, 100);
+    for (int32_t i = 0; i < 11; ++i) list.add(Rect{i * 9, 0, i * 9 + 7, 9});
+    EXPECT_EQ(list.count(), 11) << "without a cost every rectangle is kept";
+    list.setEntryCost(1000);
+    EXPECT_EQ(rectsOf(list), (std::vector<Rect>{{0, 0, 99, 99}}));
+
+    // A list that does not clip has no area to fall back to.
+    DirtyRectList unclipped;
+    unclipped.setEntryCost(1000000);
+    unclipped.add(Rect{0, 0, 9, 9});
+    unclipped.add(Rect{500, 500, 509, 509});
+    EXPECT_FALSE(unclipped.holdsWholeArea());
+    EXPECT_EQ(unclipped.count(), 2);
+}
+
+// The pixels counted against the window follow every merge, trim and shrink: after random adds,
+// setting the cost gives up exactly when the entries as they stand cost more than the window.
+TEST(DirtyRectList, GivesUpExactlyWhenTheEntriesAsTheyStandCostMore) {
+    const int32_t w = 96, h = 64;
+    std::mt19937 rng(777);
+    int gaveUp = 0, kept = 0;
+    for (int round = 0; round < 300; ++round) {
+        DirtyRectList list = windowList(w, h);
+        const int64_t entryCost = int64_t(rng() % 400);
+        const int adds = 1 + int(rng() % 40);
+        for (int k = 0; k < adds; ++k) {
+            int32_t x0 = int32_t(rng() % (w + 20)) - 10, y0 = int32_t(rng() % (h + 20)) - 10;
+            list.add(Rect{x0, y0, x0 + int32_t(rng() % 30), y0 + int32_t(rng() % 20)});
+        }
+        int64_t cost = 0;
+        for (const auto &e : list.entries()) cost += int64_t(e.rect().width()) * e.rect().height() + entryCost;
+        const bool dearer = cost > int64_t(w) * h + entryCost;
+        DirtyRectList weighed = list;
+        weighed.setEntryCost(entryCost);
+        ASSERT_EQ(weighed.holdsWholeArea(), dearer) << "round " << round;
+        if (dearer) {
+            ASSERT_EQ(rectsOf(weighed), (std::vector<Rect>{{0, 0, w - 1, h - 1}}));
+            ++gaveUp;
+        } else {
+            ASSERT_EQ(rectsOf(weighed), rectsOf(list));
+            ++kept;
+        }
+    }
+    // Both outcomes occur, or the comparison above proves little.
+    EXPECT_GT(gaveUp, 20);
+    EXPECT_GT(kept, 20);
+}
+
 // Whatever arrives, the entries stay disjoint, stay inside the window, and cover every added pixel.
 TEST(DirtyRectList, RandomAddsKeepEntriesDisjointAndCovering) {
     const int32_t w = 96, h = 64;

@@ -391,6 +391,22 @@ TEST_F(EngineUpdate, WhenRepaintingEverythingIsCheaperTheWindowIsRepaintedOnce) 
     EXPECT_GT(r.frame().size(), 1u);
 }
 
+// The engine weighs rectangles only while it draws a frame: those added between frames stay
+// separate until then, and are weighed with the frame's own changes.
+TEST_F(EngineUpdate, RectanglesAddedBetweenFramesAreWeighedWhenTheFrameIsDrawn) {
+    for (int32_t row = 0; row < 8; ++row)
+        for (int32_t column = 0; column < 10; ++column) addSprite(blue.get(), column * 6, row * 6);
+    r.frame();
+    for (int32_t i = 0; i < 40; ++i)
+        r.engine.dirtyList().add(Rect{(i % 10) * 6, (i / 10) * 12, (i % 10) * 6 + 1, (i / 10) * 12 + 1});
+    EXPECT_EQ(r.engine.dirtyList().count(), 40);
+    EXPECT_EQ(r.frame(), (std::vector<Rect>{{0, 0, 63, 47}}));
+    // A few rectangles cost less than the window and are repainted as they are.
+    r.engine.dirtyList().add(Rect{0, 0, 1, 1});
+    r.engine.dirtyList().add(Rect{30, 30, 31, 31});
+    EXPECT_EQ(r.frame(), (std::vector<Rect>{{0, 0, 1, 1}, {30, 30, 31, 31}}));
+}
+
 TEST_F(EngineUpdate, VideoModeChangeRepaintsTheNewWindowWithEveryNode) {
     SpriteNode *tiled = addSprite(blue.get(), 0, 10);
     tiled->setTileMode(TileHorizontal);
