@@ -277,23 +277,28 @@ int main(int argc, char **argv) {
             std::printf("%s: pixels differ from SDL's by up to %d\n", c.name.c_str(), worst);
             return 1;
         }
-        Contest *raw = contest.get();
-        const std::string oursName = "ours/" + c.name, sdlName = "sdl/" + c.name;
-        benchmark::RegisterBenchmark(oursName.c_str(), [raw](benchmark::State &state) {
-            for (auto _ : state) {
-                raw->drawOurs();
-                benchmark::ClobberMemory();
-            }
-        });
-        benchmark::RegisterBenchmark(sdlName.c_str(), [raw](benchmark::State &state) {
-            for (auto _ : state) {
-                raw->drawSdl();
-                benchmark::ClobberMemory();
-            }
-        });
-        ratios.push_back({c.name, oursName, sdlName});
+        ratios.push_back({c.name, "ours/" + c.name, "sdl/" + c.name});
         contests.push_back(std::move(contest));
     }
+    // Each side is timed in several rounds, the two taking turns, and keeps its best round: on a
+    // machine shared with other work a busy spell then slows the worst rounds of both sides alike.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t i = 0; i < contests.size(); ++i) {
+            Contest *raw = contests[i].get();
+            benchmark::RegisterBenchmark(ratios[i].numerator.c_str(), [raw](benchmark::State &state) {
+                for (auto _ : state) {
+                    raw->drawOurs();
+                    benchmark::ClobberMemory();
+                }
+            });
+            benchmark::RegisterBenchmark(ratios[i].denominator.c_str(), [raw](benchmark::State &state) {
+                for (auto _ : state) {
+                    raw->drawSdl();
+                    benchmark::ClobberMemory();
+                }
+            });
+        }
     int status = bench::runAndReportRatios(argc, argv, ratios);
     reportCopyMemory();
     return status;
