@@ -22,8 +22,9 @@ using namespace testing_support;
 
 constexpr int32_t kWidth = 560, kHeight = 14;
 
-// The first line is one run longer than the long-copy threshold; the others are runs of 1 to 40
-// pixels between gaps, with soft ends and transparent pixels kept inside blended segments.
+// The first line is one run of 560 pixels, far longer than any single move; the others are runs
+// of 1 to 40 pixels between gaps, with soft ends and transparent pixels kept inside blended
+// segments. The frame is large enough for the drawing to fetch screen lines ahead.
 RgbaImage mixedPicture() {
     RgbaImage im(kWidth, kHeight);
     uint32_t seed = 99;
