@@ -34,6 +34,7 @@ void DirtyRectList::rebuildGrid(const Rect &area) {
 void DirtyRectList::setArea(const Rect &window) {
     clip_ = window;
     clipping_ = true;
+    wholeArea_ = false;
     rebuildGrid(window);
     add(window);
 }

@@ -161,9 +161,11 @@ void SpriteEngine::draw() {
     bool locked = SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) == 0;
     paint_.refreshPixels();
     // Once the changes cost more than repainting the window, the walk stops recording them.
-    // Rectangles added between frames are merged as usual and weighed here with the rest.
+    // Rectangles added between frames are merged as usual and weighed here with the rest: by the
+    // last walk's node count during this walk, and by this walk's own count after it.
     dirty_.setEntryCost(dirtyEntryCost());
     if (tree_) tree_->walk();
+    dirty_.setEntryCost(dirtyEntryCost());
     dirty_.setEntryCost(-1);
     updates_.clear();
     for (const auto &entry : dirty_.entries()) updates_.push_back(toSdlRect(entry.rect()));
