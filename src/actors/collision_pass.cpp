@@ -198,18 +198,15 @@ void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
     double angle = separateActors(ev, col, MOVE_BOTH_ACTORS, true) * 180.0 / std::numbers::pi;
     ++collisionEvents_;
     ActorBehaviour &behaviour = model_.behaviour();
-    ActorSerial colSerial = col.serial;
-    RtString colName = col.name, colClone = col.cloneName;
-    behaviour.delivery().collision(behaviour.targetOf(ev), colSerial, colName, colClone, angle, firstContact);
+    // The names pick the action lists before any action runs, so they are not copied.
+    behaviour.delivery().collision(behaviour.targetOf(ev), col.serial, col.name, col.cloneName, angle, firstContact);
     refreshIfMoved();
 }
 
 void CollisionPass::raiseCollisionFinish(Actor &ev, Actor &col) {
     model_.clearPositionsChanged();
     ActorBehaviour &behaviour = model_.behaviour();
-    ActorSerial colSerial = col.serial;
-    RtString colName = col.name, colClone = col.cloneName;
-    behaviour.delivery().collisionFinish(behaviour.targetOf(ev), colSerial, colName, colClone);
+    behaviour.delivery().collisionFinish(behaviour.targetOf(ev), col.serial, col.name, col.cloneName);
     refreshIfMoved();
 }
 
