@@ -124,6 +124,13 @@ bool sameEvents(int count, int frames) {
     return same;
 }
 
+// Collision events per actor and frame: the world keeps its size, so they grow with the number of actors.
+double eventsPerActorFrame(int count, int frames) {
+    World world(count, true);
+    for (int f = 0; f < frames; ++f) world.frame();
+    return double(world.events()) / count / frames;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -140,5 +147,8 @@ int main(int argc, char **argv) {
     double grid = nanos("BM_PassWithGrid/10000"), all = nanos("BM_PassAllPairs/10000");
     if (small > 0) std::printf("frame_time_per_actor: %.3f (10000 actors over 100 actors)\n", large / small);
     if (all > 0) std::printf("collision_pass: %.4f (grid over all pairs)\n", grid / all);
+    double fewEvents = eventsPerActorFrame(100, 200), manyEvents = eventsPerActorFrame(10000, 10);
+    if (fewEvents > 0)
+        std::printf("collision_events_per_actor: %.1f (10000 actors over 100 actors)\n", manyEvents / fewEvents);
     return 0;
 }

@@ -132,6 +132,8 @@ public:
     RtString eventSetName;
     // The shared behaviour of the name; the actor counts as one of its users while it holds it.
     ActorEventSet *eventSet = nullptr;
+    // The event set table's registration count when `eventSetName` was last looked up in vain.
+    uint64_t eventSetMissedAt = UINT64_MAX;
     // Actions waiting for frames of the animation.
     WaitingActionQueue waiting;
     ActorPaths paths;

@@ -7,6 +7,7 @@
 namespace tessary {
 
 void ActorModel::activate(Actor &actor) {
+    if (!actor.active) forgetInactive(actor);
     actor.active = 1;
     ActorRegistry &registry = services_->actors();
     registry.eraseLoaded(actor.cloneName, actor.serial);
@@ -14,7 +15,7 @@ void ActorModel::activate(Actor &actor) {
     registry.setStarted(actor.cloneName, actor.serial);
     registry.setStarted(actor.name, actor.serial);
     // Another loaded actor of the name, if any, now answers to the name in the loaded table.
-    if (registry.loaded(actor.name) == kNoActor) {
+    if (registry.loaded(actor.name) == kNoActor && inactiveByName_.contains(actor.name.str())) {
         if (const std::vector<ActorSerial> *named = registry.actorsNamed(actor.name)) {
             for (ActorSerial other : *named) {
                 Actor *candidate = this->actor(other);

@@ -64,8 +64,11 @@ bool ActorBehaviour::acceptsFileEvents(const Actor &actor) const {
 
 EventTarget ActorBehaviour::targetOf(Actor &actor) {
     // A set registered after the actor was read (the sequential layout) is found on first use.
-    if (!actor.eventSet && !actor.eventSetName.empty()) {
-        if (ActorEventSet *set = sets_.find(actor.eventSetName)) shareEventSet(actor, set);
+    if (!actor.eventSet && !actor.eventSetName.empty() && actor.eventSetMissedAt != sets_.registrations()) {
+        if (ActorEventSet *set = sets_.find(actor.eventSetName))
+            shareEventSet(actor, set);
+        else
+            actor.eventSetMissedAt = sets_.registrations();
     }
     EventTarget target{actor.eventSet, actor.serial, int32_t(actor.eventMask)};
     if (!acceptsFileEvents(actor))

@@ -176,8 +176,8 @@ Actor *ActorModel::construct(const RtString &name, ActorKind kind, const ActorSh
     allocateRecords(actor);
     actor.editorOnly = shape.editorOnly;
     actor.eventSetName = shape.eventSetName;
-    actor.parent = shape.parent;
-    if (actor.parent == kNoActor && !shape.editorOnly && axis_ != kNoActor) actor.parent = axis_;
+    ++inactiveByName_[actor.name.str()];
+    assignParent(actor, shape.parent == kNoActor && !shape.editorOnly ? axis_ : shape.parent);
     createNode(actor, shape);
     actor.collisionEnabled = actor.isView ? 0 : 1;
     assignCloneIndex(actor);

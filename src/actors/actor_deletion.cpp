@@ -49,8 +49,9 @@ bool ActorModel::actionShown(const void *action) const {
 void ActorModel::detachChildren(Actor &actor) {
     // Children keep living: their nodes move to the world before this node goes, in every mode.
     std::vector<ActorSerial> children;
-    for (const auto &[serial, other] : actors_)
-        if (other->parent == actor.serial && other.get() != &actor) children.push_back(serial);
+    for (auto it = children_.lower_bound({actor.serial, kNoActor}); it != children_.end() && it->first == actor.serial;
+         ++it)
+        if (it->second != actor.serial) children.push_back(it->second);
     if (actor.node) {
         for (const auto &child : actor.node->children()) {
             Actor *owner = child->owner();
@@ -64,7 +65,7 @@ void ActorModel::detachChildren(Actor &actor) {
         if (!child) continue;
         if (actor.serial == axis_) {
             // The world root itself goes (the runtime ends): its children have nowhere to go.
-            child->parent = kNoActor;
+            assignParent(*child, kNoActor);
             if (child->node && child->node->parent() == actor.node) tree_->changeParent(tree_->mainRoot(), child->node);
             continue;
         }
@@ -136,7 +137,20 @@ void ActorModel::deleteActor(Actor &actor) {
     if (services_->viewActor() == serial) services_->setViewActor(kNoActor);
     if (serial == axis_) axis_ = kNoActor;
     if (!services_->actors().actorsNamed(actor.name)) cloneCounters_.erase(actor.name.str());
+    assignParent(actor, kNoActor);
+    if (!actor.active) forgetInactive(actor);
     actors_.erase(serial);
+}
+
+void ActorModel::assignParent(Actor &actor, ActorSerial parent) {
+    if (actor.parent != kNoActor) children_.erase({actor.parent, actor.serial});
+    actor.parent = parent;
+    if (parent != kNoActor) children_.insert({parent, actor.serial});
+}
+
+void ActorModel::forgetInactive(const Actor &actor) {
+    auto it = inactiveByName_.find(actor.name.str());
+    if (it != inactiveByName_.end() && --it->second <= 0) inactiveByName_.erase(it);
 }
 
 }  // namespace tessary

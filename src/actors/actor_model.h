@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "actors/actor.h"
@@ -235,6 +237,9 @@ private:
     void releaseAnimationTable(Actor &actor);
     void releaseResource(Actor &actor);
     void detachChildren(Actor &actor);
+    // Every change of an actor's parent goes through here, so that the children index stays whole.
+    void assignParent(Actor &actor, ActorSerial parent);
+    void forgetInactive(const Actor &actor);
     void deleteTiles(Actor &actor);
     bool resourceShown(const void *resource, const TreeNode *except) const;
     bool actionShown(const void *action) const;
@@ -268,7 +273,13 @@ private:
     std::unique_ptr<ImageTree> ownTree_;
     std::unique_ptr<ResourceArchive> ownResources_;
     ImageTree *tree_ = nullptr;
-    std::map<ActorSerial, std::unique_ptr<Actor>> actors_;
+    // Looked up many times a frame: hashed. Nothing walks it in an order that shows.
+    std::unordered_map<ActorSerial, std::unique_ptr<Actor>> actors_;
+    // (parent, child) for every actor with a parent: deleting an actor finds its children without
+    // walking every actor.
+    std::set<std::pair<ActorSerial, ActorSerial>> children_;
+    // Actors of each name not activated yet: activation looks for another loaded one only when there is one.
+    std::map<std::string, int32_t> inactiveByName_;
     std::map<std::string, std::shared_ptr<AnimationTable>> animationTables_;
     std::map<std::string, int32_t> cloneCounters_;
     bool storedCloneIndexes_ = false;

@@ -70,7 +70,7 @@ int ActorModel::setParent(Actor &actor, Actor *newParent) {
     double sx = actor.node ? screenPixel(actor.node, false) : actor.vars().xscreen;
     double sy = actor.node ? screenPixel(actor.node, true) : actor.vars().yscreen;
     if (actor.node && actor.node->parent() != target && !tree_->changeParent(target, actor.node)) return 2;
-    actor.parent = newParent->serial;
+    assignParent(actor, newParent->serial);
     double x = sx - screenPixel(target, false), y = sy - screenPixel(target, true);
     // The node changed frames: place it even when the numbers stay the same.
     actor.vars().x = kNotPlaced;
@@ -85,12 +85,12 @@ int ActorModel::setParent(Actor &actor, Actor *newParent) {
 void ActorModel::removeParent(Actor &actor) {
     Actor *axis = this->actor(axis_);
     if (!axis || axis == &actor) {
-        actor.parent = kNoActor;
+        assignParent(actor, kNoActor);
         return;
     }
     if (setParent(actor, axis) == 2) {
         // The tree refused: the actor's picture stays where it is but it answers to the world.
-        actor.parent = axis_;
+        assignParent(actor, axis_);
     }
 }
 

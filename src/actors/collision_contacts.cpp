@@ -5,15 +5,12 @@
 namespace tessary {
 
 void ActorPairSet::eraseActor(ActorSerial actor) {
-    for (auto it = pairs_.begin(); it != pairs_.end();)
-        it = (it->first == actor || it->second == actor) ? pairs_.erase(it) : std::next(it);
-}
-
-std::vector<ActorSerial> ActorPairSet::partnersOf(ActorSerial first) const {
-    std::vector<ActorSerial> out;
-    for (auto it = pairs_.lower_bound({first, 0}); it != pairs_.end() && it->first == first; ++it)
-        out.push_back(it->second);
-    return out;
+    std::vector<ActorSerial> seconds, firsts;
+    forEachPartner(actor, [&](ActorSerial second) { seconds.push_back(second); });
+    for (auto it = reversed_.lower_bound({actor, 0}); it != reversed_.end() && it->first == actor; ++it)
+        firsts.push_back(it->second);
+    for (ActorSerial second : seconds) erase(actor, second);
+    for (ActorSerial first : firsts) erase(first, actor);
 }
 
 }  // namespace tessary

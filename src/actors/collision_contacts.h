@@ -17,18 +17,35 @@ public:
 
     bool contains(ActorSerial first, ActorSerial second) const { return pairs_.contains({first, second}); }
     // True when the pair was not there.
-    bool insert(ActorSerial first, ActorSerial second) { return pairs_.insert({first, second}).second; }
+    bool insert(ActorSerial first, ActorSerial second) {
+        if (!pairs_.insert({first, second}).second) return false;
+        reversed_.insert({second, first});
+        return true;
+    }
     // True when the pair was there.
-    bool erase(ActorSerial first, ActorSerial second) { return pairs_.erase({first, second}) > 0; }
+    bool erase(ActorSerial first, ActorSerial second) {
+        if (pairs_.erase({first, second}) == 0) return false;
+        reversed_.erase({second, first});
+        return true;
+    }
     // Drops every pair the actor is part of.
     void eraseActor(ActorSerial actor);
-    void clear() { pairs_.clear(); }
+    void clear() {
+        pairs_.clear();
+        reversed_.clear();
+    }
     size_t size() const { return pairs_.size(); }
-    // The pairs an actor is the first of.
-    std::vector<ActorSerial> partnersOf(ActorSerial first) const;
+    // Calls `visit(second)` for each pair an actor is the first of, in serial order.
+    template <class Visit>
+    void forEachPartner(ActorSerial first, Visit visit) const {
+        for (auto it = pairs_.lower_bound({first, 0}); it != pairs_.end() && it->first == first; ++it)
+            visit(it->second);
+    }
 
 private:
     std::set<Pair> pairs_;
+    // The same pairs as (second, first), so that an actor's pairs are found from either side.
+    std::set<Pair> reversed_;
 };
 
 }  // namespace tessary

@@ -4,22 +4,22 @@
 
 namespace tessary {
 
-void CollisionGrid::build(std::vector<ActorSerial> order, const std::function<Rect(ActorSerial)> &boundsOf) {
+void CollisionGrid::build(std::vector<ActorSerial> order, std::vector<Rect> boxes) {
+    bool sameOrder = order == order_;
     order_ = std::move(order);
-    boxes_.assign(order_.size(), Rect::emptyRect());
+    boxes_ = std::move(boxes);
     // At least twice as many buckets as entries, a power of two; emptied buckets keep their memory.
     size_t buckets = 64;
     while (buckets < 2 * order_.size()) buckets *= 2;
     if (buckets_.size() != buckets) buckets_.assign(buckets, {});
     for (std::vector<uint32_t> &entries : buckets_) entries.clear();
-    positions_.clear();
-    positions_.reserve(order_.size());
     large_.clear();
-    for (uint32_t i = 0; i < order_.size(); ++i) {
-        positions_[order_[i]] = i;
-        boxes_[i] = boundsOf(order_[i]);
-        place(i);
+    if (!sameOrder) {
+        positions_.clear();
+        positions_.reserve(order_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) positions_[order_[i]] = i;
     }
+    for (uint32_t i = 0; i < order_.size(); ++i) place(i);
 }
 
 bool CollisionGrid::large(const Rect &box) const {

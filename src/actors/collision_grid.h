@@ -4,7 +4,6 @@
 // was built from, so candidates come back in that order.
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +18,9 @@ public:
     // Boxes spanning more cells than this go to a list every query returns.
     static constexpr int64_t kMaxCellsPerEntry = 256;
 
-    // `boundsOf` gives an actor's subtree bounds (empty: the actor is left out).
-    void build(std::vector<ActorSerial> order, const std::function<Rect(ActorSerial)> &boundsOf);
+    // `boxes[i]` is the subtree bounds of `order[i]` (empty: the actor is left out). Building again
+    // over the same order only places the boxes anew.
+    void build(std::vector<ActorSerial> order, std::vector<Rect> boxes);
     // A built actor's box changed. Returns whether it was in the grid and its box differs.
     bool update(ActorSerial actor, const Rect &box);
     // Positions in the build order of the actors whose boxes may meet `area`, ascending, no repeats.

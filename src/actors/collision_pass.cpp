@@ -111,10 +111,14 @@ bool CollisionPass::gridCurrent() const {
 
 void CollisionPass::rebuildGrid() {
     ActorRegistry &registry = model_.services().actors();
-    grid_.build(registry.processedActors(), [this](ActorSerial serial) {
-        Actor *a = model_.actor(serial);
-        return a && a->node ? a->node->subtreeBounds() : Rect::emptyRect();
-    });
+    std::vector<ActorSerial> order = registry.processedActors();
+    std::vector<Rect> boxes(order.size(), Rect::emptyRect());
+    gridActors_.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        gridActors_[i] = model_.actor(order[i]);
+        if (gridActors_[i] && gridActors_[i]->node) boxes[i] = gridActors_[i]->node->subtreeBounds();
+    }
+    grid_.build(std::move(order), std::move(boxes));
     gridBuilt_ = true;
     gridBoundsChanges_ = boundsChanges_;
     gridProcessingChanges_ = registry.processingChanges();
@@ -124,8 +128,9 @@ void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uin
     grid_.query(actor.node ? actor.node->subtreeBounds() : Rect::emptyRect(), out);
     // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
     for (const ActorPairSet *pairs : {&contacts_, &framePairs_})
-        for (ActorSerial other : pairs->partnersOf(actor.serial))
+        pairs->forEachPartner(actor.serial, [&](ActorSerial other) {
             if (int64_t p = grid_.positionOf(other); p >= 0) out.push_back(uint32_t(p));
+        });
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     out.erase(out.begin(), std::upper_bound(out.begin(), out.end(), after < 0 ? -1 : after,
@@ -143,9 +148,8 @@ void CollisionPass::testNearby(ActorSerial serial) {
     uint64_t edits = gridEdits_;
     for (size_t k = 0; k < positions.size(); ++k) {
         uint32_t at = positions[k];
-        actor = model_.actor(serial);
-        if (!actor) return;
-        if (Actor *o = model_.actor(order[at])) testPair(*actor, *o);
+        // While the grid is current no actor has been deleted since it was built: its pointers hold.
+        if (Actor *o = gridActors_[at]) testPair(*actor, *o);
         if (gridCurrent() && edits == gridEdits_) continue;
         // Something moved or changed: look again from the grid over the same order, or, when the
         // processing set itself changed, walk the rest of the snapshot.
@@ -194,18 +198,15 @@ void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
     double angle = separateActors(ev, col, MOVE_BOTH_ACTORS, true) * 180.0 / std::numbers::pi;
     ++collisionEvents_;
     ActorBehaviour &behaviour = model_.behaviour();
-    ActorSerial colSerial = col.serial;
-    RtString colName = col.name, colClone = col.cloneName;
-    behaviour.delivery().collision(behaviour.targetOf(ev), colSerial, colName, colClone, angle, firstContact);
+    // The names pick the action lists before any action runs, so they are not copied.
+    behaviour.delivery().collision(behaviour.targetOf(ev), col.serial, col.name, col.cloneName, angle, firstContact);
     refreshIfMoved();
 }
 
 void CollisionPass::raiseCollisionFinish(Actor &ev, Actor &col) {
     model_.clearPositionsChanged();
     ActorBehaviour &behaviour = model_.behaviour();
-    ActorSerial colSerial = col.serial;
-    RtString colName = col.name, colClone = col.cloneName;
-    behaviour.delivery().collisionFinish(behaviour.targetOf(ev), colSerial, colName, colClone);
+    behaviour.delivery().collisionFinish(behaviour.targetOf(ev), col.serial, col.name, col.cloneName);
     refreshIfMoved();
 }
 

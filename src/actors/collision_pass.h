@@ -84,6 +84,8 @@ private:
     uint64_t collisionEvents_ = 0;
     bool broadPhase_ = true;
     CollisionGrid grid_;
+    // The actors of the grid's order, looked up when it was built.
+    std::vector<Actor *> gridActors_;
     bool gridBuilt_ = false;
     // Bumped by every whole walk: the grid is then rebuilt.
     uint64_t boundsChanges_ = 0;

@@ -7,6 +7,20 @@
 
 namespace tessary {
 
+namespace {
+
+// The marker names, made once: deliveries look them up many times a frame.
+struct MarkerNames {
+    RtString anyActor{kAnyActor}, allActors{kAllActors}, anyAnimation{kAnyAnimation}, anyPath{kAnyPath};
+};
+
+const MarkerNames &markers() {
+    static const MarkerNames names;
+    return names;
+}
+
+}  // namespace
+
 bool EventDelivery::run(ActorEventSet &set, std::initializer_list<const ActionList *> lists, ActorSerial eventActor,
                         ActorSerial collideActor, const Skip &skip) {
     if (depth_ >= kMaxEventNesting) {
@@ -21,7 +35,11 @@ bool EventDelivery::run(ActorEventSet &set, std::initializer_list<const ActionLi
     ++serial_;
     int32_t serial = serial_;
     // The lists are walked as they were when the event came: actions may change the set's users.
-    std::vector<ActionRecord *> actions;
+    // Each nesting depth keeps its own copy, reused from delivery to delivery (all made at once, so
+    // that a nested delivery never moves the copy an outer one is walking).
+    if (actionsAtDepth_.empty()) actionsAtDepth_.resize(kMaxEventNesting);
+    std::vector<ActionRecord *> &actions = actionsAtDepth_[size_t(depth_)];
+    actions.clear();
     for (const ActionList *list : lists) actions.insert(actions.end(), list->begin(), list->end());
     ++depth_;
     for (ActionRecord *action : actions) {
@@ -43,7 +61,7 @@ void EventDelivery::animationFinish(const EventTarget &target, const RtString &a
     ActorEventSet &set = *target.set;
     run(set,
         {&set.actionsFor(EventKind::animationFinish, animation),
-         &set.actionsFor(EventKind::animationFinish, RtString(kAnyAnimation))},
+         &set.actionsFor(EventKind::animationFinish, markers().anyAnimation)},
         target.actor, kNoActor);
 }
 
@@ -52,7 +70,7 @@ void EventDelivery::pathFinish(const EventTarget &target, const RtString &path) 
     ActorEventSet &set = *target.set;
     // "Any Path" itself is one list, not two.
     const ActionList &specific = set.actionsFor(EventKind::pathFinish, path);
-    const ActionList &any = set.actionsFor(EventKind::pathFinish, RtString(kAnyPath));
+    const ActionList &any = set.actionsFor(EventKind::pathFinish, markers().anyPath);
     if (&specific == &any)
         run(set, {&any}, target.actor, kNoActor);
     else
@@ -114,14 +132,14 @@ void EventDelivery::activation(const EventTarget &target, const RtString &sender
     ActorEventSet &set = *target.set;
     run(set,
         {&set.actionsFor(EventKind::activation, senderClone),
-         &set.actionsFor(EventKind::activation, RtString(kAnyActor))},
+         &set.actionsFor(EventKind::activation, markers().anyActor)},
         target.actor, kNoActor);
     // A sender counts once however often it sends before the others have.
     if (std::find(senders.names.begin(), senders.names.end(), senderClone) == senders.names.end())
         senders.names.push_back(senderClone);
     if (int32_t(senders.names.size()) != senders.expected) return;
     senders.names.clear();
-    run(set, {&set.actionsFor(EventKind::activation, RtString(kAllActors))}, target.actor, kNoActor);
+    run(set, {&set.actionsFor(EventKind::activation, markers().allActors)}, target.actor, kNoActor);
 }
 
 void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other, const RtString &otherName,
@@ -130,7 +148,7 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
     ActorEventSet &set = *target.set;
     static const ActionList none;
     const ActionList &any =
-        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collisionFinish, RtString(kAnyActor)) : none;
+        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collisionFinish, markers().anyActor) : none;
     run(set,
         {&set.actionsFor(EventKind::collisionFinish, otherName),
          &set.actionsFor(EventKind::collisionFinish, otherClone), &any},
@@ -143,7 +161,7 @@ void EventDelivery::collision(const EventTarget &target, ActorSerial other, cons
     ActorEventSet &set = *target.set;
     static const ActionList none;
     const ActionList &any =
-        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collision, RtString(kAnyActor)) : none;
+        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collision, markers().anyActor) : none;
     Skip skip = [&](const ActionRecord &a) {
         if (a.u8(action_field::collisionRepeatOff) != 0 && !firstContact) return true;
         return !collisionSideMatches(a.collisionSide(), angleDegrees);

@@ -76,6 +76,7 @@ private:
     int32_t serial_ = 0;
     int depth_ = 0;
     bool refusedReported_ = false;
+    std::vector<std::vector<ActionRecord *>> actionsAtDepth_;
 };
 
 // EventEnable and EventDisable on a mask: exactly one event's bit, or all of them. False, with the

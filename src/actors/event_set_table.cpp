@@ -29,6 +29,7 @@ ActorEventSet &EventSetTable::add(std::unique_ptr<ActorEventSet> owned) {
     if (ActorEventSet *earlier = find(set->name()); earlier && earlier->users <= 0) forget(earlier);
     owned_.push_back(std::move(owned));
     byName_.insert(set->name(), set);
+    ++registrations_;
     if (set->hasKeyDownActions()) joinOnce(keyDownSets_, set);
     if (set->hasKeyUpActions()) joinOnce(keyUpSets_, set);
     return *set;

@@ -3,6 +3,7 @@
 // actions that key events are routed through. The table owns every set; a set lives while actors
 // use it (or until the game is unloaded when none ever did).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     const std::vector<ActorEventSet *> &keyDownSets() const { return keyDownSets_; }
     const std::vector<ActorEventSet *> &keyUpSets() const { return keyUpSets_; }
     size_t size() const { return owned_.size(); }
+    // Counts registrations: a name not found stays not found until this changes.
+    uint64_t registrations() const { return registrations_; }
     // The registered sets in the order they were registered.
     const std::vector<std::unique_ptr<ActorEventSet>> &sets() const { return owned_; }
     // The game is unloaded: every set goes.
@@ -53,6 +56,7 @@ private:
     KeyedTable<RtString, ActorEventSet *> byName_;
     std::vector<ActorEventSet *> keyDownSets_;
     std::vector<ActorEventSet *> keyUpSets_;
+    uint64_t registrations_ = 0;
 };
 
 }  // namespace tessary

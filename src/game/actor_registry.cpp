@@ -92,23 +92,25 @@ void ActorRegistry::removeFromList(ListTable &table, const RtString &name, Actor
 
 void ActorRegistry::startProcessing(ActorSerial serial) {
     ++processingChanges_;
-    const RtString *name = nameOf(serial);
-    if (!name) return;
-    std::vector<ActorSerial> *list = processed_.find(*name);
-    if (!list) list = &processed_.insert(*name, {});
-    if (std::find(list->begin(), list->end(), serial) == list->end()) list->push_back(serial);
+    LiveActor *entry = live_.find(serial);
+    if (!entry || entry->processed) return;
+    entry->processed = true;
+    std::vector<ActorSerial> *list = processed_.find(entry->name);
+    if (!list) list = &processed_.insert(entry->name, {});
+    list->push_back(serial);
 }
 
 void ActorRegistry::stopProcessing(ActorSerial serial) {
     ++processingChanges_;
-    if (const RtString *name = nameOf(serial)) removeFromList(processed_, *name, serial);
+    LiveActor *entry = live_.find(serial);
+    if (!entry || !entry->processed) return;
+    entry->processed = false;
+    removeFromList(processed_, entry->name, serial);
 }
 
 bool ActorRegistry::isProcessed(ActorSerial serial) const {
-    const RtString *name = nameOf(serial);
-    if (!name) return false;
-    const std::vector<ActorSerial> *list = processed_.find(*name);
-    return list && std::find(list->begin(), list->end(), serial) != list->end();
+    const LiveActor *entry = live_.find(serial);
+    return entry && entry->processed;
 }
 
 std::vector<ActorSerial> ActorRegistry::processedActors() const {

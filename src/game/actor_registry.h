@@ -77,6 +77,8 @@ private:
         Actor *actor = nullptr;
         // Names the actor was entered under in the started and loaded tables, to clear on removal.
         std::vector<RtString> entries;
+        // In the processing set: answers isProcessed without walking the name's list.
+        bool processed = false;
     };
 
     void enter(NameTable &table, const RtString &name, ActorSerial serial);

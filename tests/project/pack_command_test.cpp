@@ -94,7 +94,7 @@ TEST(PackCommand, FailuresExitOneAndLeaveNothing) {
     CommandRun pack = runCommand(
         TESSARY_TOOL, "pack " + quoted(scratch / "bad") + " -o " + quoted(scratch / "out") + " --dat", scratch.path());
     EXPECT_EQ(pack.status, 1);
-    EXPECT_NE(pack.err.find("game.json: /settings/width: expected an integer from 1 to 65535"), std::string::npos);
+    EXPECT_NE(pack.err.find("game.json: /settings/width: expected an integer from 0 to 65535"), std::string::npos);
     // Only the project and the captured message are there: no output, no temporary file.
     std::vector<std::string> left;
     for (const auto &entry : fs::directory_iterator(scratch.path())) left.push_back(entry.path().filename().string());
