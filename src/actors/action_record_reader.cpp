@@ -56,6 +56,11 @@ bool readStoredEventSet(GuardedReadStream &in, uint32_t formatVersion, StoredEve
     out.recordSize = readU16(rw);
     out.skipWhenOutOfView = formatVersion >= event_set_format::kSkipByte ? readU8(rw) : 0;
     bool packed = formatVersion >= event_set_format::kPackedActions;
+    // Actions of no bytes each would not be counted against the file, and mean nothing.
+    if (!in.failed() && !packed && count > 0 && out.recordSize == 0) {
+        in.fail("Action records of size 0");
+        return false;
+    }
     if (in.failed() ||
         !in.countFits(count, packed ? kPackedSizeBytes : out.recordSize, "Action count larger than the file"))
         return false;

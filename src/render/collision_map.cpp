@@ -15,6 +15,8 @@ CollisionMap::CollisionMap(int32_t width, int32_t height)
 
 std::unique_ptr<CollisionMap> CollisionMap::filled(int32_t width, int32_t height) {
     auto map = std::make_unique<CollisionMap>(width, height);
+    // A map without columns has no bits to set, however many rows it has.
+    if (map->wordsPerRow_ == 0) return map;
     for (int32_t y = 0; y < map->rows_; ++y) map->setRun(y, 0, map->width_);
     return map;
 }
