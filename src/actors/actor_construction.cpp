@@ -150,8 +150,10 @@ void ActorModel::createNode(Actor &actor, const ActorShape &shape) {
 int32_t ActorModel::nextCloneIndex(const RtString &name) {
     auto [entry, created] = cloneCounters_.try_emplace(name.str(), 0);
     if (created) return 0;
-    // Counting up keeps every clone name of the name different.
-    return ++entry->second;
+    // Counting up keeps every clone name of the name different; a stored index may already be at
+    // the top, where the count stays.
+    if (entry->second < INT32_MAX) ++entry->second;
+    return entry->second;
 }
 
 void ActorModel::setCloneIndex(Actor &actor, int32_t index) {

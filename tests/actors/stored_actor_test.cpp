@@ -159,6 +159,12 @@ TEST_F(StoredActorTest, TakenCloneIndexesMoveOnOnlyInTheOldLayouts) {
     Actor &old2 = s.actor(s.readRecord(storedActor("ant"), 6));
     EXPECT_EQ(old.cloneName, "ant.0");
     EXPECT_EQ(old2.cloneName, "ant.1") << "before version 7 the counter numbers clones";
+
+    // A stored index at the top leaves the counter nowhere to go: later actors keep the top index.
+    StoredActorRecord top = storedActor("wasp");
+    top.cloneIndex = INT32_MAX;
+    EXPECT_EQ(s.actor(s.readRecord(top, 29)).cloneIndex, INT32_MAX);
+    EXPECT_EQ(s.model.construct(RtString("wasp"), ActorKind::animated, {})->cloneIndex, INT32_MAX);
 }
 
 TEST_F(StoredActorTest, AViewRecordChangesTheExistingView) {
