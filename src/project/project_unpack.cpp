@@ -1,5 +1,7 @@
 #include "project/project_unpack.h"
 
+#include "project/schema_check.h"
+
 #include <system_error>
 
 #include <unistd.h>
@@ -16,6 +18,12 @@ bool unpackGame(const GameContents &contents, ProjectFiles &files, ProjectError 
     UnpackContext context{contents, game, files, error};
     for (const ProjectSection *section : projectSections())
         if (!section->unpack(context)) return false;
+    // A stored game may hold what a project cannot (a timer without a name, say): that is said
+    // here, rather than written to a folder that pack then refuses.
+    if (!checkAgainstSchema(game, error)) {
+        error.message = "the game holds what a project cannot: " + error.message;
+        return false;
+    }
     files.put("game.json", game.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
     return true;
 }
