@@ -120,7 +120,8 @@ ClippedLine clipLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t wid
 void lineTo(CanvasResource &canvas, CanvasPen &pen, int32_t x, int32_t y) {
     const CanvasPixels &pixels = canvas.pixels();
     const ClippedLine line = clipLine(x, y, pen.x, pen.y, pixels.width(), pixels.height());
-    if (line.visible) {
+    // A canvas without rows or columns takes no point, however long its other side: nothing is walked.
+    if (line.visible && pixels.width() > 0 && pixels.height() > 0) {
         const int64_t dx = line.x1 - line.x0, dy = line.y1 - line.y0;
         const bool xMajor = std::llabs(dx) >= std::llabs(dy);
         const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
