@@ -38,11 +38,16 @@ public:
     // Calls `visit(second)` for each pair an actor is the first of, in serial order.
     template <class Visit>
     void forEachPartner(ActorSerial first, Visit visit) const {
-        for (auto it = pairs_.lower_bound({first, 0}); it != pairs_.end() && it->first == first; ++it)
-            visit(it->second);
+        forEachWith(pairs_, first, visit);
     }
 
 private:
+    // Calls `visit(p.second)` for each pair p of `pairs` whose first is `key`.
+    template <class Visit>
+    static void forEachWith(const std::set<Pair> &pairs, ActorSerial key, Visit &visit) {
+        for (auto it = pairs.lower_bound({key, 0}); it != pairs.end() && it->first == key; ++it) visit(it->second);
+    }
+
     std::set<Pair> pairs_;
     // The same pairs as (second, first), so that an actor's pairs are found from either side.
     std::set<Pair> reversed_;
