@@ -1,56 +1,53 @@
 #pragma once
 // Ordered actor pairs: the pairs in contact (they get Collision Finish when the contact ends) and
-// the pairs that collided in the current frame. Keyed by serial, so walks repeat run after run.
+// the pairs that collided in the current frame. Tested and changed for every collision event, so
+// kept in flat hash tables, with each actor's pairs chained from either side.
 
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
 
+#include "data/flat_key_map.h"
 #include "game/actor_registry.h"
 
 namespace tessary {
 
 class ActorPairSet {
 public:
-    using Pair = std::pair<ActorSerial, ActorSerial>;
-
-    bool contains(ActorSerial first, ActorSerial second) const { return pairs_.contains({first, second}); }
+    bool contains(ActorSerial first, ActorSerial second) const { return pairs_.contains(keyOf(first, second)); }
     // True when the pair was not there.
-    bool insert(ActorSerial first, ActorSerial second) {
-        if (!pairs_.insert({first, second}).second) return false;
-        reversed_.insert({second, first});
-        return true;
-    }
+    bool insert(ActorSerial first, ActorSerial second);
     // True when the pair was there.
-    bool erase(ActorSerial first, ActorSerial second) {
-        if (pairs_.erase({first, second}) == 0) return false;
-        reversed_.erase({second, first});
-        return true;
-    }
+    bool erase(ActorSerial first, ActorSerial second);
     // Drops every pair the actor is part of.
     void eraseActor(ActorSerial actor);
     void clear() {
         pairs_.clear();
-        reversed_.clear();
+        heads_.clear();
     }
     size_t size() const { return pairs_.size(); }
-    // Calls `visit(second)` for each pair an actor is the first of, in serial order.
+    // Calls `visit(second)` for each pair an actor is the first of (in no set order).
     template <class Visit>
     void forEachPartner(ActorSerial first, Visit visit) const {
-        forEachWith(pairs_, first, visit);
+        const Heads *heads = heads_.find(first);
+        for (uint64_t k = heads ? heads->asFirst : kNone; k != kNone; k = pairs_.find(k)->nextOfFirst)
+            visit(ActorSerial(k));
     }
 
 private:
-    // Calls `visit(p.second)` for each pair p of `pairs` whose first is `key`.
-    template <class Visit>
-    static void forEachWith(const std::set<Pair> &pairs, ActorSerial key, Visit &visit) {
-        for (auto it = pairs.lower_bound({key, 0}); it != pairs.end() && it->first == key; ++it) visit(it->second);
-    }
+    static constexpr uint64_t kNone = FlatKeyMap<int>::kFree;
+    static uint64_t keyOf(ActorSerial first, ActorSerial second) { return uint64_t(first) << 32 | second; }
+    // A pair's neighbours in the chain of its first actor and in that of its second.
+    struct Links {
+        uint64_t prevOfFirst = kNone, nextOfFirst = kNone, prevOfSecond = kNone, nextOfSecond = kNone;
+    };
+    // The newest pair an actor is the first of, and the newest it is the second of.
+    struct Heads {
+        uint64_t asFirst = kNone, asSecond = kNone;
+    };
+    void dropHeadsIfEmpty(ActorSerial actor);
 
-    std::set<Pair> pairs_;
-    // The same pairs as (second, first), so that an actor's pairs are found from either side.
-    std::set<Pair> reversed_;
+    FlatKeyMap<Links> pairs_;
+    FlatKeyMap<Heads> heads_;
 };
 
 }  // namespace tessary
