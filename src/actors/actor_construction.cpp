@@ -175,6 +175,7 @@ Actor *ActorModel::construct(const RtString &name, ActorKind kind, const ActorSh
     std::unique_ptr<Actor> owned = makeActor(name, kind);
     Actor &actor = *owned;
     actors_.emplace(actor.serial, std::move(owned));
+    *actorIndex_.insert(actor.serial).first = &actor;
     allocateRecords(actor);
     actor.editorOnly = shape.editorOnly;
     actor.eventSetName = shape.eventSetName;

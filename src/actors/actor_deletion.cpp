@@ -139,6 +139,7 @@ void ActorModel::deleteActor(Actor &actor) {
     if (!services_->actors().actorsNamed(actor.name)) cloneCounters_.erase(actor.name.str());
     assignParent(actor, kNoActor);
     if (!actor.active) forgetInactive(actor);
+    actorIndex_.erase(serial);
     actors_.erase(serial);
 }
 

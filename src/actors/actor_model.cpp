@@ -46,8 +46,8 @@ ResourceArchive &ActorModel::resources() const {
 }
 
 Actor *ActorModel::actor(ActorSerial serial) const {
-    auto found = actors_.find(serial);
-    return found == actors_.end() ? nullptr : found->second.get();
+    Actor *const *found = actorIndex_.find(serial);
+    return found ? *found : nullptr;
 }
 
 Actor *ActorModel::actorNamed(const RtString &name) const {

@@ -5,21 +5,13 @@
 namespace tessary {
 
 void CollisionGrid::build(std::vector<ActorSerial> order, std::vector<Rect> boxes) {
-    bool sameOrder = order == order_;
-    order_ = std::move(order);
-    boxes_ = std::move(boxes);
-    // At least twice as many buckets as entries, a power of two; emptied buckets keep their memory.
-    size_t buckets = 64;
-    while (buckets < 2 * order_.size()) buckets *= 2;
-    if (buckets_.size() != buckets) buckets_.assign(buckets, {});
-    for (std::vector<uint32_t> &entries : buckets_) entries.clear();
-    large_.clear();
-    if (!sameOrder) {
+    if (order != order_) {
+        order_ = std::move(order);
         positions_.clear();
-        positions_.reserve(order_.size());
-        for (uint32_t i = 0; i < order_.size(); ++i) positions_[order_[i]] = i;
+        for (uint32_t i = 0; i < order_.size(); ++i) *positions_.insert(order_[i]).first = i;
     }
-    for (uint32_t i = 0; i < order_.size(); ++i) place(i);
+    boxes_ = std::move(boxes);
+    place();
 }
 
 bool CollisionGrid::large(const Rect &box) const {
@@ -28,33 +20,32 @@ bool CollisionGrid::large(const Rect &box) const {
     return columns * rows > kMaxCellsPerEntry;
 }
 
-void CollisionGrid::place(uint32_t i) {
-    const Rect &box = boxes_[i];
-    if (box.empty()) return;
-    if (large(box)) {
-        large_.push_back(i);
-        return;
+void CollisionGrid::place() {
+    // At least twice as many buckets as boxes, a power of two, and one more start as the end mark.
+    size_t buckets = 64;
+    while (buckets < 2 * boxes_.size()) buckets *= 2;
+    bucketStarts_.assign(buckets + 1, 0);
+    large_.clear();
+    moved_.assign(boxes_.size(), 0);
+    movedList_.clear();
+    // Counted first, then each bucket's entries written into its own stretch.
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        const Rect &box = boxes_[i];
+        if (box.empty()) continue;
+        if (large(box)) {
+            large_.push_back(i);
+            continue;
+        }
+        forEachCell(box, [&](int32_t cx, int32_t cy) { ++bucketStarts_[bucketIndex(cx, cy) + 1]; });
     }
-    for (int32_t cy = box.y0 >> kCellShift; cy <= box.y1 >> kCellShift; ++cy)
-        for (int32_t cx = box.x0 >> kCellShift; cx <= box.x1 >> kCellShift; ++cx) bucket(cx, cy).push_back(i);
-}
-
-// Entries within a cell keep no order (queries sort), so one is taken out by swapping with the last.
-void CollisionGrid::unplace(uint32_t i) {
-    auto takeOut = [i](std::vector<uint32_t> &entries) {
-        auto at = std::find(entries.begin(), entries.end(), i);
-        if (at == entries.end()) return;
-        *at = entries.back();
-        entries.pop_back();
-    };
-    const Rect &box = boxes_[i];
-    if (box.empty()) return;
-    if (large(box)) {
-        takeOut(large_);
-        return;
+    for (size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
+    entries_.resize(bucketStarts_[buckets]);
+    std::vector<uint32_t> filled(bucketStarts_.begin(), bucketStarts_.end() - 1);
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        const Rect &box = boxes_[i];
+        if (box.empty() || large(box)) continue;
+        forEachCell(box, [&](int32_t cx, int32_t cy) { entries_[filled[bucketIndex(cx, cy)]++] = Entry{box, i}; });
     }
-    for (int32_t cy = box.y0 >> kCellShift; cy <= box.y1 >> kCellShift; ++cy)
-        for (int32_t cx = box.x0 >> kCellShift; cx <= box.x1 >> kCellShift; ++cx) takeOut(bucket(cx, cy));
 }
 
 bool CollisionGrid::update(ActorSerial actor, const Rect &box) {
@@ -62,36 +53,52 @@ bool CollisionGrid::update(ActorSerial actor, const Rect &box) {
     if (at < 0) return false;
     uint32_t i = uint32_t(at);
     if (boxes_[i] == box || (boxes_[i].empty() && box.empty())) return false;
-    unplace(i);
     boxes_[i] = box;
-    place(i);
+    if (!moved_[i]) {
+        moved_[i] = 1;
+        movedList_.push_back(i);
+    }
+    // Placing costs a walk over every box; testing the moved ones costs a little in every query.
+    if (movedList_.size() > 32 + boxes_.size() / 128) place();
     return true;
 }
 
 void CollisionGrid::query(const Rect &area, std::vector<uint32_t> &out) const {
     out.clear();
     if (area.empty()) return;
+    bool anyMoved = !movedList_.empty();
     for (uint32_t i : large_)
+        if (!(anyMoved && moved_[i]) && boxes_[i].intersects(area)) out.push_back(i);
+    for (uint32_t i : movedList_)
         if (boxes_[i].intersects(area)) out.push_back(i);
     int32_t cx0 = area.x0 >> kCellShift, cx1 = area.x1 >> kCellShift;
     int32_t cy0 = area.y0 >> kCellShift, cy1 = area.y1 >> kCellShift;
-    if ((int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) > int64_t(buckets_.size()) + kMaxCellsPerEntry) {
-        // A huge area: walking every entry is cheaper than every cell.
+    if ((int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) > int64_t(bucketStarts_.size()) + kMaxCellsPerEntry) {
+        // A huge area: walking every box is cheaper than every cell.
+        out.clear();
         for (uint32_t i = 0; i < boxes_.size(); ++i)
             if (boxes_[i].intersects(area)) out.push_back(i);
-    } else {
-        for (int32_t cy = cy0; cy <= cy1; ++cy)
-            for (int32_t cx = cx0; cx <= cx1; ++cx)
-                for (uint32_t i : buckets_[bucketIndex(cx, cy)])
-                    if (boxes_[i].intersects(area)) out.push_back(i);
+        return;
     }
+    for (int32_t cy = cy0; cy <= cy1; ++cy)
+        for (int32_t cx = cx0; cx <= cx1; ++cx) {
+            size_t b = bucketIndex(cx, cy);
+            for (uint32_t e = bucketStarts_[b]; e < bucketStarts_[b + 1]; ++e) {
+                const Entry &entry = entries_[e];
+                // Entries of other cells sharing the bucket fail one of the tests.
+                if (entry.box.intersects(area) && reportedAt(entry.box, area, cx, cy) &&
+                    !(anyMoved && moved_[entry.position]))
+                    out.push_back(entry.position);
+            }
+        }
+    // A box whose cells share a bucket sits in it more than once.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 int64_t CollisionGrid::positionOf(ActorSerial actor) const {
-    auto it = positions_.find(actor);
-    return it == positions_.end() ? -1 : int64_t(it->second);
+    const uint32_t *at = positions_.find(actor);
+    return at ? int64_t(*at) : -1;
 }
 
 }  // namespace tessary

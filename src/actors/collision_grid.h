@@ -3,10 +3,11 @@
 // "Any Actor" looks only at actors near it. Entries are positions in the processing order the grid
 // was built from, so candidates come back in that order.
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "data/flat_key_map.h"
 #include "game/actor_registry.h"
 #include "render/rect.h"
 
@@ -18,34 +19,52 @@ public:
     // Boxes spanning more cells than this go to a list every query returns.
     static constexpr int64_t kMaxCellsPerEntry = 256;
 
-    // `boxes[i]` is the subtree bounds of `order[i]` (empty: the actor is left out). Building again
-    // over the same order only places the boxes anew.
+    // `boxes[i]` is the subtree bounds of `order[i]` (empty: the actor is left out).
     void build(std::vector<ActorSerial> order, std::vector<Rect> boxes);
     // A built actor's box changed. Returns whether it was in the grid and its box differs.
     bool update(ActorSerial actor, const Rect &box);
-    // Positions in the build order of the actors whose boxes may meet `area`, ascending, no repeats.
+    // Positions in the build order of the actors whose boxes meet `area`, ascending, no repeats.
     void query(const Rect &area, std::vector<uint32_t> &out) const;
     const std::vector<ActorSerial> &order() const { return order_; }
     // The position of an actor in the build order, or -1.
     int64_t positionOf(ActorSerial actor) const;
 
 private:
-    // Where a box goes: its cells, or the list of large boxes.
-    void place(uint32_t position);
-    void unplace(uint32_t position);
+    // A box as placed in a cell, copied there so that a query reads the cell's entries in a row.
+    struct Entry {
+        Rect box;
+        uint32_t position;
+    };
+    // Places every box again: cells share a fixed number of buckets, each bucket's entries lie
+    // together in `entries_` (between `bucketStarts_[b]` and `bucketStarts_[b + 1]`).
+    void place();
     bool large(const Rect &box) const;
-    // Cells share a fixed number of buckets; entries of another cell in the same bucket fail the box test.
-    std::vector<uint32_t> &bucket(int32_t cx, int32_t cy) { return buckets_[bucketIndex(cx, cy)]; }
     size_t bucketIndex(int32_t cx, int32_t cy) const {
         uint64_t key = (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy);
-        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (buckets_.size() - 1);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (bucketStarts_.size() - 2);
+    }
+    template <class Visit>
+    void forEachCell(const Rect &box, Visit visit) const {
+        for (int32_t cy = box.y0 >> kCellShift; cy <= box.y1 >> kCellShift; ++cy)
+            for (int32_t cx = box.x0 >> kCellShift; cx <= box.x1 >> kCellShift; ++cx) visit(cx, cy);
+    }
+    // Whether a query of `area` reports the entry `box` at cell (cx, cy): only at the first cell
+    // both cover, so that a box over several cells comes once.
+    static bool reportedAt(const Rect &box, const Rect &area, int32_t cx, int32_t cy) {
+        return cx == std::max(box.x0 >> kCellShift, area.x0 >> kCellShift) &&
+               cy == std::max(box.y0 >> kCellShift, area.y0 >> kCellShift);
     }
 
     std::vector<ActorSerial> order_;
     std::vector<Rect> boxes_;
-    std::vector<std::vector<uint32_t>> buckets_;
-    std::unordered_map<ActorSerial, uint32_t> positions_;
+    std::vector<uint32_t> bucketStarts_;
+    std::vector<Entry> entries_;
     std::vector<uint32_t> large_;
+    // Boxes changed since the last placing: their placed entries are stale and they are tested
+    // one by one until there are enough of them to place everything again.
+    std::vector<uint8_t> moved_;
+    std::vector<uint32_t> movedList_;
+    FlatKeyMap<uint32_t> positions_;
 };
 
 }  // namespace tessary
