@@ -31,14 +31,16 @@ inline bool keyEquals(const RtString &a, std::string_view b) {
     return true;
 }
 // A well-spread hash used only to find a string key fast; the bucket order stays that of keyHash.
-inline uint64_t lookupHash(const RtString &key) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (int32_t i = 0; i < key.length(); ++i) h = (h ^ key.unitAt(i)) * 0x100000001b3ull;
-    return h;
-}
 inline uint64_t lookupHash(std::string_view key) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (char c : key) h = (h ^ uint16_t(int16_t(int8_t(c)))) * 0x100000001b3ull;
+    return h;
+}
+inline uint64_t lookupHash(const RtString &key) {
+    // Narrow text hashes the same read byte by byte, without a call per character.
+    if (!key.isWide()) return lookupHash(std::string_view(key.c_str(), size_t(key.length())));
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int32_t i = 0; i < key.length(); ++i) h = (h ^ key.unitAt(i)) * 0x100000001b3ull;
     return h;
 }
 
