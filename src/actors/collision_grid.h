@@ -21,6 +21,11 @@ public:
 
     // `boxes[i]` is the subtree bounds of `order[i]` (empty: the actor is left out).
     void build(std::vector<ActorSerial> order, std::vector<Rect> boxes);
+    // The same order as built, with new boxes.
+    void rebuild(std::vector<Rect> boxes) {
+        boxes_ = std::move(boxes);
+        place();
+    }
     // A built actor's box changed. Returns whether it was in the grid and its box differs.
     bool update(ActorSerial actor, const Rect &box);
     // Positions in the build order of the actors whose boxes meet `area`, ascending, no repeats.

@@ -111,15 +111,22 @@ bool CollisionPass::gridCurrent() const {
 
 void CollisionPass::rebuildGrid() {
     ActorRegistry &registry = model_.services().actors();
-    std::vector<ActorSerial> order = registry.processedActors();
-    std::vector<Rect> boxes(order.size(), Rect::emptyRect());
-    gridActors_.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        gridActors_[i] = model_.actor(order[i]);
-        if (gridActors_[i] && gridActors_[i]->node) boxes[i] = gridActors_[i]->node->subtreeBounds();
+    // While the processing set is unchanged, so are the order and the actors found for it.
+    bool sameActors = gridEverBuilt_ && gridProcessingChanges_ == registry.processingChanges();
+    std::vector<ActorSerial> order;
+    if (!sameActors) {
+        order = registry.processedActors();
+        gridActors_.resize(order.size());
+        for (size_t i = 0; i < order.size(); ++i) gridActors_[i] = model_.actor(order[i]);
     }
-    grid_.build(std::move(order), std::move(boxes));
-    gridBuilt_ = true;
+    std::vector<Rect> boxes(gridActors_.size(), Rect::emptyRect());
+    for (size_t i = 0; i < gridActors_.size(); ++i)
+        if (gridActors_[i] && gridActors_[i]->node) boxes[i] = gridActors_[i]->node->subtreeBounds();
+    if (sameActors)
+        grid_.rebuild(std::move(boxes));
+    else
+        grid_.build(std::move(order), std::move(boxes));
+    gridBuilt_ = gridEverBuilt_ = true;
     gridBoundsChanges_ = boundsChanges_;
     gridProcessingChanges_ = registry.processingChanges();
 }

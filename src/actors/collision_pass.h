@@ -87,6 +87,7 @@ private:
     // The actors of the grid's order, looked up when it was built.
     std::vector<Actor *> gridActors_;
     bool gridBuilt_ = false;
+    bool gridEverBuilt_ = false;
     // Bumped by every whole walk: the grid is then rebuilt.
     uint64_t boundsChanges_ = 0;
     // Bumped whenever an actor's box in the grid moves: candidates found before are looked up again.

@@ -63,8 +63,19 @@ struct Mover {
 
 }  // namespace
 
+// The movers are made only when a search or a push needs them: most collisions have their angle
+// at once, and only the angle is asked for.
 struct CollisionPass::Motion {
     Mover ev, col;
+    bool ready = false;
+    bool evMoves = false, colMoves = false;
+
+    void prepare(ActorModel &model, Actor &evActor, Actor &colActor) {
+        if (ready) return;
+        ready = true;
+        ev.init(model, evActor, evMoves);
+        col.init(model, colActor, colMoves);
+    }
 };
 
 double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
@@ -73,6 +84,7 @@ double CollisionPass::findAngle(Actor &ev, Actor &col, Motion &m) {
     };
     CollisionGradient g = gradient();
     bool searched = false;
+    if (g.x == 0 && g.y == 0) m.prepare(model_, ev, col);
     for (int step = 0; g.x == 0 && g.y == 0 && step < kMaxSearchSteps; ++step) {
         bool moved = false, stop = false;
         for (Mover *mv : {&m.ev, &m.col}) {
@@ -123,11 +135,15 @@ void CollisionPass::pushApart(Actor &ev, Actor &col, double angle, Motion &m) {
 double CollisionPass::separateActors(Actor &ev, Actor &col, int32_t moveType, bool angleOnly) {
     if (!ev.node || !col.node) return 0;
     Motion m;
-    m.ev.init(model_, ev, moveType == MOVE_EVENT_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
-    m.col.init(model_, col, moveType == MOVE_COLLIDE_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS);
+    m.evMoves = moveType == MOVE_EVENT_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS;
+    m.colMoves = moveType == MOVE_COLLIDE_ACTOR_ONLY || moveType == MOVE_BOTH_ACTORS;
+    // A tiled actor's size is measured once, when first asked: it is asked here as it always was.
+    for (Actor *a : {&ev, &col})
+        if (a->tiles) (void)model_.width(*a);
     if (ev.node->invalid() || col.node->invalid()) refreshChanged();
     double angle = findAngle(ev, col, m);
     if (angleOnly) return angle;
+    m.prepare(model_, ev, col);
     pushApart(ev, col, angle, m);
     if (contacts_.erase(ev.serial, col.serial)) raiseCollisionFinish(ev, col);
     return angle;
