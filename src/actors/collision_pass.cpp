@@ -134,14 +134,20 @@ void CollisionPass::rebuildGrid() {
 void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uint32_t> &out) {
     grid_.query(actor.node ? actor.node->subtreeBounds() : Rect::emptyRect(), out);
     // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
+    // Most of them are near, so found already.
+    size_t near = out.size();
     for (const ActorPairSet *pairs : {&contacts_, &framePairs_})
         pairs->forEachPartner(actor.serial, [&](ActorSerial other) {
-            if (int64_t p = grid_.positionOf(other); p >= 0) out.push_back(uint32_t(p));
+            int64_t p = grid_.positionOf(other);
+            if (p >= 0 && !std::binary_search(out.begin(), out.begin() + near, uint32_t(p))) out.push_back(uint32_t(p));
         });
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    out.erase(out.begin(), std::upper_bound(out.begin(), out.end(), after < 0 ? -1 : after,
-                                            [](int64_t v, uint32_t p) { return v < int64_t(p); }));
+    if (out.size() > near) {
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    if (after >= 0)
+        out.erase(out.begin(), std::upper_bound(out.begin(), out.end(), after,
+                                                [](int64_t v, uint32_t p) { return v < int64_t(p); }));
 }
 
 // The same tests as walking every processed actor, in the same order, skipping the actors whose
