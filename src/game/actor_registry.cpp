@@ -23,15 +23,15 @@ bool ActorRegistry::isReservedName(const RtString &name) {
 }
 
 void ActorRegistry::addActor(ActorSerial serial, const RtString &name, Actor *actor) {
-    if (serial == kNoActor || live_.contains(serial)) return;
-    live_.insert(serial, LiveActor{name, actor, {}});
+    if (serial == kNoActor || isLive(serial)) return;
+    *liveIndex_.insert(serial).first = &live_.insert(serial, LiveActor{name, actor, {}});
     std::vector<ActorSerial> *list = named_.find(name);
     if (!list) list = &named_.insert(name, {});
     list->push_back(serial);
 }
 
 void ActorRegistry::removeActor(ActorSerial serial) {
-    LiveActor *entry = live_.find(serial);
+    LiveActor *entry = findLive(serial);
     if (!entry) return;
     ++processingChanges_;
     RtString name = entry->name;
@@ -43,16 +43,17 @@ void ActorRegistry::removeActor(ActorSerial serial) {
         eraseIf(started_, key, serial);
         eraseIf(loaded_, key, serial);
     }
+    liveIndex_.erase(serial);
     live_.erase(serial);
 }
 
 Actor *ActorRegistry::actor(ActorSerial serial) const {
-    const LiveActor *entry = live_.find(serial);
+    const LiveActor *entry = findLive(serial);
     return entry ? entry->actor : nullptr;
 }
 
 const RtString *ActorRegistry::nameOf(ActorSerial serial) const {
-    const LiveActor *entry = live_.find(serial);
+    const LiveActor *entry = findLive(serial);
     return entry ? &entry->name : nullptr;
 }
 
@@ -67,7 +68,7 @@ std::vector<ActorSerial> ActorRegistry::allActors() const {
 void ActorRegistry::enter(NameTable &table, const RtString &name, ActorSerial serial) {
     if (serial == kNoActor || isReservedName(name)) return;
     table.insert(name, serial);
-    if (LiveActor *entry = live_.find(serial)) {
+    if (LiveActor *entry = findLive(serial)) {
         if (std::find(entry->entries.begin(), entry->entries.end(), name) == entry->entries.end())
             entry->entries.push_back(name);
     }
@@ -92,7 +93,7 @@ void ActorRegistry::removeFromList(ListTable &table, const RtString &name, Actor
 
 void ActorRegistry::startProcessing(ActorSerial serial) {
     ++processingChanges_;
-    LiveActor *entry = live_.find(serial);
+    LiveActor *entry = findLive(serial);
     if (!entry || entry->processed) return;
     entry->processed = true;
     std::vector<ActorSerial> *list = processed_.find(entry->name);
@@ -102,14 +103,14 @@ void ActorRegistry::startProcessing(ActorSerial serial) {
 
 void ActorRegistry::stopProcessing(ActorSerial serial) {
     ++processingChanges_;
-    LiveActor *entry = live_.find(serial);
+    LiveActor *entry = findLive(serial);
     if (!entry || !entry->processed) return;
     entry->processed = false;
     removeFromList(processed_, entry->name, serial);
 }
 
 bool ActorRegistry::isProcessed(ActorSerial serial) const {
-    const LiveActor *entry = live_.find(serial);
+    const LiveActor *entry = findLive(serial);
     return entry && entry->processed;
 }
 
@@ -122,7 +123,7 @@ std::vector<ActorSerial> ActorRegistry::processedActors() const {
 }
 
 void ActorRegistry::resetKeeping(ActorSerial keep) {
-    LiveActor *kept = live_.find(keep);
+    LiveActor *kept = findLive(keep);
     if (!kept) {
         reset();
         return;
@@ -134,6 +135,7 @@ void ActorRegistry::resetKeeping(ActorSerial keep) {
 
 void ActorRegistry::reset() {
     ++processingChanges_;
+    liveIndex_.clear();
     live_.clear();
     named_.clear();
     started_.clear();

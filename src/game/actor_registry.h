@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/flat_key_map.h"
 #include "data/keyed_table.h"
 #include "data/rt_string.h"
 
@@ -27,7 +28,7 @@ public:
     void addActor(ActorSerial serial, const RtString &name, Actor *actor = nullptr);
     // Deletion: drops the actor from every table.
     void removeActor(ActorSerial serial);
-    bool isLive(ActorSerial serial) const { return live_.contains(serial); }
+    bool isLive(ActorSerial serial) const { return liveIndex_.contains(serial); }
     Actor *actor(ActorSerial serial) const;
     // The name the actor was registered under; null for an actor that is not live.
     const RtString *nameOf(ActorSerial serial) const;
@@ -81,6 +82,10 @@ private:
         bool processed = false;
     };
 
+    LiveActor *findLive(ActorSerial serial) const {
+        LiveActor *const *entry = liveIndex_.find(serial);
+        return entry ? *entry : nullptr;
+    }
     void enter(NameTable &table, const RtString &name, ActorSerial serial);
     static ActorSerial lookup(const NameTable &table, const RtString &name);
     static void eraseIf(NameTable &table, const RtString &name, ActorSerial serial);
@@ -88,6 +93,8 @@ private:
 
     ActorSerial lastSerial_ = 0;
     KeyedTable<ActorSerial, LiveActor> live_;
+    // The entries of `live_` (whose nodes never move) in one flat array, for the many lookups a frame.
+    FlatKeyMap<LiveActor *> liveIndex_;
     ListTable named_;
     NameTable started_;
     NameTable loaded_;
