@@ -15,6 +15,8 @@ namespace tessary::bench {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // No colours: their escape codes would run into the plain ratio lines printed after the table.
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         // Processor time, and with repetitions the best run: on a machine shared with other work,
         // waiting for a processor is not the code's time, and other work only ever adds time.

@@ -108,24 +108,26 @@ StoredLayout storedLayout(const StoredStringState &state) {
     return StoredLayout::WideOnly;
 }
 
+// A short read leaves the missing characters zero. Zeros past the first unscramble to zeros, so
+// the loops stop there: a damaged length may promise far more characters than the stream holds.
 RtString readNarrowChars(SDL_RWops *stream, uint16_t length, bool scrambled) {
     std::vector<uint8_t> chars(length);
-    readBytes(stream, chars.data(), length);
+    size_t got = readBytes(stream, chars.data(), length);
     size_t n = length;
     if (chars[n - 1] == 0) --n;
-    if (scrambled) unscrambleBytes(chars.data(), n);
+    if (scrambled) unscrambleBytes(chars.data(), std::min(n, got + 1));
     return RtString::fromBytes(reinterpret_cast<const char *>(chars.data()), int32_t(n));
 }
 
 RtString readWideChars(SDL_RWops *stream, uint16_t length, bool scrambled) {
     // One read for the whole name: a long name cut short by the end of the file costs one call.
     std::vector<uint8_t> bytes(size_t(length) * 2);
-    readBytes(stream, bytes.data(), bytes.size());
+    size_t got = (readBytes(stream, bytes.data(), bytes.size()) + 1) / 2;
     std::vector<uint16_t> chars(length);
-    for (size_t i = 0; i < chars.size(); ++i) chars[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    for (size_t i = 0; i < got; ++i) chars[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     size_t n = length;
     if (chars[n - 1] == 0) --n;
-    if (scrambled) unscrambleUnits(chars.data(), n);
+    if (scrambled) unscrambleUnits(chars.data(), std::min(n, got + 1));
     return RtString::fromWide(chars.data(), int32_t(n));
 }
 

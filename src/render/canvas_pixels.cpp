@@ -30,13 +30,16 @@ int64_t bytesLeft(SDL_RWops *stream) {
 
 }  // namespace
 
-CanvasPixels::CanvasPixels(int32_t width, int32_t height, bool alpha) : flags(alpha ? kFlagAlpha : 0) {
+CanvasPixels::CanvasPixels(int32_t width, int32_t height, bool alpha)
+    : CanvasPixels(width, height, alpha, alpha ? 0u : 0xFF000000u) {}
+
+CanvasPixels::CanvasPixels(int32_t width, int32_t height, bool alpha, uint32_t fill) : flags(alpha ? kFlagAlpha : 0) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (!sensibleSize(width, height)) width = height = 0;
     width_ = width;
     height_ = height;
-    pixels_.assign(size_t(width) * size_t(height), alpha ? 0u : 0xFF000000u);
+    pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
 bool CanvasPixels::read(SDL_RWops *stream) {

@@ -26,6 +26,8 @@ public:
     // Every pixel 0 with the alpha flag, 0xFF000000 without. Sizes below 0 count as 0; sizes whose
     // product passes kMaxPixels make an empty canvas.
     CanvasPixels(int32_t width, int32_t height, bool alpha);
+    // The same size rules, with every pixel `fill`: a canvas filled at once is written once.
+    CanvasPixels(int32_t width, int32_t height, bool alpha, uint32_t fill);
 
     // Flags, width, height, stored size, then that many bytes expanding to width x height x 4.
     // The stream's own pixel record decides the size; nothing is allocated that the stored bytes

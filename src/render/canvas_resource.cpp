@@ -16,6 +16,9 @@ uint32_t nextCanvasId = 1;
 CanvasResource::CanvasResource(RtString canvasName, int32_t width, int32_t height, bool alpha)
     : Resource(std::move(canvasName), nextCanvasId++), pixels_(width, height, alpha) {}
 
+CanvasResource::CanvasResource(RtString canvasName, int32_t width, int32_t height, bool alpha, uint32_t fill)
+    : Resource(std::move(canvasName), nextCanvasId++), pixels_(width, height, alpha, fill) {}
+
 // Nodes normally go first; any left over must not point at a freed canvas.
 CanvasResource::~CanvasResource() {
     for (CanvasNode *node : nodes_) node->detachCanvas();
@@ -51,9 +54,7 @@ void CanvasResource::resize(int32_t width, int32_t height) {
 namespace tessary {
 
 std::unique_ptr<CanvasResource> makeActorCanvas(const RtString &name, int32_t width, int32_t height) {
-    auto canvas = std::make_unique<CanvasResource>(name, width, height, true);
-    canvas->pixels().fill(CanvasPixels::kFresh);
-    return canvas;
+    return std::make_unique<CanvasResource>(name, width, height, true, CanvasPixels::kFresh);
 }
 
 }  // namespace tessary

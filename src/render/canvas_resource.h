@@ -17,6 +17,8 @@ class CanvasResource : public Resource {
 public:
     // Takes the next id of the process-wide canvas counter.
     CanvasResource(RtString canvasName, int32_t width, int32_t height, bool alpha);
+    // The same, with every pixel `fill`.
+    CanvasResource(RtString canvasName, int32_t width, int32_t height, bool alpha, uint32_t fill);
     ~CanvasResource() override;
 
     uint32_t typeId() const override { return ResourceKindCanvas; }

@@ -139,6 +139,26 @@ TEST_F(StoredStringTest, ShortReadLeavesZeros) {
     EXPECT_EQ(s.c_str()[2], 0);
 }
 
+// Scrambled names cut short read as if the missing bytes were there as zeros, wide or narrow.
+TEST_F(StoredStringTest, ScrambledShortReadMatchesZeroPadding) {
+    use(28, 0, true);
+    for (uint8_t kind : {uint8_t(0), uint8_t(1)}) {
+        const size_t unit = kind ? 2 : 1;
+        const std::vector<uint8_t> chars = {0x31, 0x42, 0x07, 0x99, 0x5A, 0x10, 0x20, 0x66, 0x0F, 0x80, 0x11, 0x12};
+        for (size_t kept = 0; kept <= 7; ++kept) {
+            std::vector<uint8_t> cut = {6, 0, kind};
+            cut.insert(cut.end(), chars.begin(), chars.begin() + kept);
+            std::vector<uint8_t> padded = cut;
+            padded.resize(3 + 6 * unit, 0);
+            RWopsPtr cutStream = over(cut), paddedStream = over(padded);
+            RtString fromCut = readStoredString(cutStream.get());
+            RtString fromPadded = readStoredString(paddedStream.get());
+            EXPECT_EQ(fromCut.length(), fromPadded.length()) << "kind " << int(kind) << " kept " << kept;
+            EXPECT_TRUE(fromCut == fromPadded) << "kind " << int(kind) << " kept " << kept;
+        }
+    }
+}
+
 TEST(StreamPrimitives, LittleEndianRoundTrip) {
     MemoryWriteStream out;
     writeU8(out.rw(), 0x12);
