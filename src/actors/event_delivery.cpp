@@ -146,9 +146,7 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
                                     const RtString &otherClone) {
     if (!enabled(target, event_bit::collisionFinish)) return;
     ActorEventSet &set = *target.set;
-    static const ActionList none;
-    const ActionList &any =
-        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collisionFinish, markers().anyActor) : none;
+    const ActionList &any = set.anyActorActions(EventKind::collisionFinish);
     run(set,
         {&set.actionsFor(EventKind::collisionFinish, otherName),
          &set.actionsFor(EventKind::collisionFinish, otherClone), &any},
@@ -159,9 +157,7 @@ void EventDelivery::collision(const EventTarget &target, ActorSerial other, cons
                               const RtString &otherClone, double angleDegrees, bool firstContact) {
     if (!enabled(target, event_bit::collision)) return;
     ActorEventSet &set = *target.set;
-    static const ActionList none;
-    const ActionList &any =
-        set.hasAnyActorCollision() ? set.actionsFor(EventKind::collision, markers().anyActor) : none;
+    const ActionList &any = set.anyActorActions(EventKind::collision);
     Skip skip = [&](const ActionRecord &a) {
         if (a.u8(action_field::collisionRepeatOff) != 0 && !firstContact) return true;
         return !collisionSideMatches(a.collisionSide(), angleDegrees);

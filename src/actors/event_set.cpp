@@ -70,8 +70,11 @@ ActionRecord &ActorEventSet::addAction(std::unique_ptr<ActionRecord> owned) {
             action->setText(action_field::eventName, RtString(kAnyPath));
         RtString key = action->eventName();
         appendTo(*table, key, action);
+        keyBits(kind) |= keyBit(key);
         if (kind == EventKind::collision || kind == EventKind::collisionFinish) {
             collisionNames_.insert(key, true);
+            if (key == kAnyActor)
+                (kind == EventKind::collision ? anyActorCollision_ : anyActorCollisionFinish_) = table->find(key);
             hasAnyActorCollision_ = collision_.contains(kAnyActor) || collisionFinish_.contains(kAnyActor);
         }
         return *action;
@@ -110,6 +113,7 @@ void ActorEventSet::moveUnknownAnimationFinishToAny(const std::function<bool(con
     std::sort(moved.begin(), moved.end(),
               [](const ActionRecord *a, const ActionRecord *b) { return a->positionInSet < b->positionInSet; });
     animationFinish_.insert(any, std::move(moved));
+    keyBits(EventKind::animationFinish) |= keyBit(any);
 }
 
 const ActionList &ActorEventSet::listIn(const NameLists &table, const RtString &name) {
@@ -118,8 +122,16 @@ const ActionList &ActorEventSet::listIn(const NameLists &table, const RtString &
 }
 
 const ActionList &ActorEventSet::actionsFor(EventKind kind, const RtString &name) const {
-    if (const NameLists *table = nameTable(kind)) return listIn(*table, name);
+    if (const NameLists *table = nameTable(kind))
+        return keyBits(kind) & keyBit(name) ? listIn(*table, name) : kNoActions;
     return plainActions(kind);
+}
+
+const ActionList &ActorEventSet::anyActorActions(EventKind kind) const {
+    const ActionList *list = kind == EventKind::collision         ? anyActorCollision_
+                             : kind == EventKind::collisionFinish ? anyActorCollisionFinish_
+                                                                  : nullptr;
+    return list ? *list : kNoActions;
 }
 
 const ActionList &ActorEventSet::keyActions(EventKind kind, int32_t key) const {

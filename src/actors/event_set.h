@@ -3,6 +3,7 @@
 // (and the event's key) it answers, plus the tables of the timers running for actors of the name.
 // All actors of the name share one set.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     bool hasKeyUpActions() const { return keyUp_.size() > 0; }
     bool hasCollisionActions() const { return collision_.size() > 0 || collisionFinish_.size() > 0; }
     bool hasAnyActorCollision() const { return hasAnyActorCollision_; }
+    // The "Any Actor" list of Collision or Collision Finish (empty for other events), kept at hand:
+    // every collision of the set asks for it.
+    const ActionList &anyActorActions(EventKind kind) const;
     bool namedInCollisions(const RtString &name) const { return collisionNames_.contains(name); }
     // The names the set's collision actions answer, in the table's order.
     std::vector<RtString> collisionNames() const { return collisionNames_.keys(); }
@@ -65,6 +69,11 @@ private:
     static const ActionList &listIn(const NameLists &table, const RtString &name);
     NameLists *nameTable(EventKind kind);
     const NameLists *nameTable(EventKind kind) const;
+    // One bit per name table for each key it holds, picked by the key's hash: most lookups (the
+    // other actor's name and clone name on every collision) miss, and the bit says so at once.
+    static uint64_t keyBit(const RtString &name) { return uint64_t(1) << (name.hash() & 63); }
+    uint64_t &keyBits(EventKind kind) { return keyBits_[size_t(kind) % keyBits_.size()]; }
+    uint64_t keyBits(EventKind kind) const { return keyBits_[size_t(kind) % keyBits_.size()]; }
     ActionList *plainList(EventKind kind);
 
     RtString name_;
@@ -75,6 +84,11 @@ private:
     KeyedTable<int32_t, ActionList> keyDown_, keyUp_;
     KeyedTable<uint8_t, ActionList> mouseDown_, mouseUp_;
     KeyedTable<RtString, bool> collisionNames_;
+    // Shared by the kinds that fall on the same entry: a bit set for another kind only costs a lookup.
+    std::array<uint64_t, 16> keyBits_{};
+    // Lists inside the tables, whose entries never move; no key is ever taken out of these two tables.
+    const ActionList *anyActorCollision_ = nullptr;
+    const ActionList *anyActorCollisionFinish_ = nullptr;
 };
 
 // The text that keys a timer of one actor: the timer name and the actor's serial as twelve
