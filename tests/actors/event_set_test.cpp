@@ -191,5 +191,28 @@ TEST(EventSetTableTest, SetForCreatesOnlyWhenAsked) {
     EXPECT_EQ(table.setFor(RtString("Ghost"), indexes, nullptr, 29, false), made);
 }
 
+// Far more names than the lookup filter has bits, and keys asked for in wide characters or longer
+// than the short-string hash: every name finds its own list, absent names (many sharing a filter bit)
+// find none, and the "Any Actor" lists kept at hand are those of the table.
+TEST(ActorEventSetTest, NamedListsAreFoundAmongManyNames) {
+    ActorEventSet set(RtString("Ship"));
+    auto nameOf = [](int i) { return "rock." + std::to_string(i); };
+    for (int i = 0; i < 150; i += 2)
+        add(set, tagged(namedEvent(EventKind::collision, nameOf(i).c_str()), nameOf(i).c_str()));
+    add(set, tagged(namedEvent(EventKind::collision, kAnyActor), "any"));
+    add(set, tagged(namedEvent(EventKind::timer, "tick"), "tick"));
+    for (int i = 0; i < 150; ++i) {
+        Tags expected = i % 2 == 0 ? Tags{nameOf(i)} : Tags{};
+        EXPECT_EQ(tags(set.actionsFor(EventKind::collision, RtString(nameOf(i).c_str()))), expected) << nameOf(i);
+        EXPECT_TRUE(set.actionsFor(EventKind::collisionFinish, RtString(nameOf(i).c_str())).empty()) << nameOf(i);
+    }
+    const uint16_t wideTick[] = {'t', 'i', 'c', 'k'};
+    EXPECT_EQ(tags(set.actionsFor(EventKind::timer, RtString::fromWide(wideTick, 4))), (Tags{"tick"}));
+    EXPECT_TRUE(set.actionsFor(EventKind::collision, RtString("rock.2 and a name longer than thirty-two")).empty());
+    EXPECT_EQ(tags(set.anyActorActions(EventKind::collision)), (Tags{"any"}));
+    EXPECT_TRUE(set.anyActorActions(EventKind::collisionFinish).empty());
+    EXPECT_TRUE(set.anyActorActions(EventKind::timer).empty());
+}
+
 }  // namespace
 }  // namespace tessary
