@@ -30,7 +30,9 @@ double stepPathPosition(double position, uint8_t direction) {
 // Brings a node's screen box up to date with this frame's moves before the draw would: from the
 // highest changed ancestor down, each node's old and new areas become dirty.
 void refreshBox(TreeNode &node) {
-    std::vector<TreeNode *> chain;
+    // Kept between calls: asked for twice per actor and frame, it would otherwise allocate each time.
+    static std::vector<TreeNode *> chain;
+    chain.clear();
     for (TreeNode *n = &node; n; n = n->parent()) chain.push_back(n);
     bool changed = false;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
