@@ -282,7 +282,7 @@ int main(int argc, char **argv) {
     }
     // Each side is timed in several rounds, the two taking turns, and keeps its best round: on a
     // machine shared with other work a busy spell then slows the worst rounds of both sides alike.
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round)
         for (size_t i = 0; i < contests.size(); ++i) {
             Contest *raw = contests[i].get();
