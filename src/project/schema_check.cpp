@@ -150,7 +150,8 @@ std::string messageFor(const std::vector<std::string> &segments, const std::stri
 }  // namespace
 
 bool checkAgainstSchema(const nlohmann::json &document, ProjectError &error) {
-    valijson::Validator validator;
+    // Kept for the process: the validator compiles the schema's patterns once and caches them.
+    static valijson::Validator validator;
     valijson::ValidationResults results;
     valijson::adapters::NlohmannJsonAdapter target(document);
     if (validator.validate(projectSchema(), target, &results)) return true;
