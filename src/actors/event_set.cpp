@@ -75,7 +75,6 @@ ActionRecord &ActorEventSet::addAction(std::unique_ptr<ActionRecord> owned) {
             collisionNames_.insert(key, true);
             if (key == kAnyActor)
                 (kind == EventKind::collision ? anyActorCollision_ : anyActorCollisionFinish_) = table->find(key);
-            hasAnyActorCollision_ = collision_.contains(kAnyActor) || collisionFinish_.contains(kAnyActor);
         }
         return *action;
     }

@@ -47,7 +47,7 @@ public:
     bool hasKeyDownActions() const { return keyDown_.size() > 0; }
     bool hasKeyUpActions() const { return keyUp_.size() > 0; }
     bool hasCollisionActions() const { return collision_.size() > 0 || collisionFinish_.size() > 0; }
-    bool hasAnyActorCollision() const { return hasAnyActorCollision_; }
+    bool hasAnyActorCollision() const { return anyActorCollision_ || anyActorCollisionFinish_; }
     // The "Any Actor" list of Collision or Collision Finish (empty for other events), kept at hand:
     // every collision of the set asks for it.
     const ActionList &anyActorActions(EventKind kind) const;
@@ -78,7 +78,6 @@ private:
 
     RtString name_;
     std::vector<std::unique_ptr<ActionRecord>> actions_;
-    bool hasAnyActorCollision_ = false;
     ActionList draw_, create_, destroy_, outOfVision_;
     NameLists animationFinish_, pathFinish_, timer_, activation_, collision_, collisionFinish_;
     KeyedTable<int32_t, ActionList> keyDown_, keyUp_;
