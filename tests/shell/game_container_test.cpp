@@ -146,13 +146,14 @@ TEST(PlayerRunsContainers, HeadlessKeepsTheAudioDriverTheEnvironmentNames) {
     EXPECT_EQ(fs::file_size(output) % 4, 0u);
 }
 
+// It ends with status 1, so that whatever started it can tell a failed start from a game that ended.
 TEST(PlayerRunsContainers, ACorruptContainerEndsThePlayerWithoutAScreenshot) {
     TempFolder dir;
     std::vector<uint8_t> bytes = gameContainer(320, 240, kRed);
     // The game file's version sits after the archive; damage the whole middle instead.
     for (size_t i = 40; i + 16 < bytes.size(); ++i) bytes[i] = 0xFF;
     writeBytes(dir.file("bad.dat"), bytes);
-    ASSERT_EQ(runPlayer(kPlayer, "--data '" + dir.file("bad.dat") + "'", dir.file("bad.png"), dir.file("err")), 0);
+    ASSERT_EQ(runPlayer(kPlayer, "--data '" + dir.file("bad.dat") + "'", dir.file("bad.png"), dir.file("err")), 1);
     EXPECT_FALSE(fs::exists(dir.file("bad.png")));
     std::vector<uint8_t> said = readBytes(dir.file("err"));
     EXPECT_EQ(std::string(said.begin(), said.end()),
