@@ -106,23 +106,24 @@ private:
     void repositionAmongSiblings();
     void setTreeOfSubtree(ImageTree *tree);
 
+    // What the walk and the collision tests read of every node lies in its first two cache lines.
+    Rect subtreeBounds_ = Rect::emptyRect();
     std::vector<std::unique_ptr<TreeNode>> children_;
     TreeNode *parent_ = nullptr;
     ImageTree *tree_ = nullptr;
     Actor *owner_ = nullptr;
     bool hitTestable_ = true;
     bool invalid_ = true;
-    // Index in the tree's queue of changed nodes, or -1.
-    int64_t queuedAt_ = -1;
     int32_t visible_ = 1;
-    int32_t depth_ = 0;
     int32_t localX_ = 0;
     int32_t localY_ = 0;
     int32_t screenX_ = 0;
     int32_t screenY_ = 0;
-    ColorTransform localColor_{};
     ColorTransform screenColor_{};
-    Rect subtreeBounds_ = Rect::emptyRect();
+    ColorTransform localColor_{};
+    // Index in the tree's queue of changed nodes, or -1.
+    int64_t queuedAt_ = -1;
+    int32_t depth_ = 0;
     RtString name_;
     int32_t id_ = -1;
 };
