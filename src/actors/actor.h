@@ -9,6 +9,7 @@
 
 #include "actors/path_axis.h"
 #include "actors/waiting_actions.h"
+#include "data/block_pool.h"
 #include "data/rt_string.h"
 #include "data/stored_actor_record.h"
 #include "game/actor_registry.h"
@@ -93,6 +94,8 @@ public:
         : serial(actorSerial), kind(actorKind), name(std::move(actorName)) {}
     Actor(const Actor &) = delete;
     Actor &operator=(const Actor &) = delete;
+    static void *operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void *memory, std::size_t size) { block_pool::release(memory, size); }
 
     ScriptActorRecord &vars() { return *variables.record; }
     const ScriptActorRecord &vars() const { return *variables.record; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/block_pool.h"
 #include "data/rt_string.h"
 #include "render/color_transform.h"
 #include "render/rect.h"
@@ -30,6 +31,9 @@ public:
     virtual ~TreeNode();
     TreeNode(const TreeNode &) = delete;
     TreeNode &operator=(const TreeNode &) = delete;
+    // Every kind of node, through the virtual destructor, frees with its own size.
+    static void *operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void *memory, std::size_t size) { block_pool::release(memory, size); }
 
     virtual void setColorTransform(const ColorTransform &color);
     virtual ImageNode *asImage() { return nullptr; }

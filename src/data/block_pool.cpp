@@ -1,0 +1,107 @@
+#include "data/block_pool.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARY_PLAIN_ALLOCATION 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TESSARY_PLAIN_ALLOCATION 1
+#endif
+#endif
+
+namespace tessary::block_pool {
+
+namespace {
+
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kBlockSize = std::size_t(2) << 20;
+// Larger objects come from the usual heap.
+constexpr std::size_t kLargest = 4096;
+constexpr std::size_t kClasses = kLargest / kLine;
+
+struct FreeBlock {
+    FreeBlock *next;
+};
+
+class Pool {
+public:
+    void *allocate(std::size_t size) {
+        std::size_t cls = classOf(size);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (FreeBlock *free = free_[cls]) {
+            free_[cls] = free->next;
+            return free;
+        }
+        std::size_t bytes = (cls + 1) * kLine;
+        // Without a new block the usual heap serves: freed, its memory joins the class like the rest.
+        if ((!next_ || std::size_t(end_ - next_) < bytes) && !newBlock()) return ::operator new(bytes);
+        void *memory = next_;
+        next_ += bytes;
+        return memory;
+    }
+    void release(void *memory, std::size_t size) {
+        std::size_t cls = classOf(size);
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_[cls] = new (memory) FreeBlock{free_[cls]};
+    }
+
+private:
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kLine; }
+    // The rest of the current block is left unused: less than one object's worth.
+    bool newBlock() {
+        void *block = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!block) return false;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Only advice: without huge pages the block works the same.
+        madvise(block, kBlockSize, MADV_HUGEPAGE);
+#endif
+        next_ = static_cast<char *>(block);
+        end_ = next_ + kBlockSize;
+        return true;
+    }
+
+    std::mutex mutex_;
+    FreeBlock *free_[kClasses] = {};
+    char *next_ = nullptr;
+    char *end_ = nullptr;
+};
+
+// Never destroyed: objects may be freed while statics are torn down.
+Pool &pool() {
+    static Pool *instance = new Pool;
+    return *instance;
+}
+
+}  // namespace
+
+void *allocate(std::size_t size) {
+#if defined(TESSARY_PLAIN_ALLOCATION)
+    // Sanitizers watch every object on its own.
+    return ::operator new(size);
+#else
+    if (size > kLargest) return ::operator new(size);
+    return pool().allocate(size);
+#endif
+}
+
+void release(void *memory, std::size_t size) noexcept {
+    if (!memory) return;
+#if defined(TESSARY_PLAIN_ALLOCATION)
+    ::operator delete(memory, size);
+#else
+    if (size > kLargest) {
+        ::operator delete(memory, size);
+        return;
+    }
+    pool().release(memory, size);
+#endif
+}
+
+}  // namespace tessary::block_pool
