@@ -1,8 +1,11 @@
 #include "data/block_pool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -26,18 +29,19 @@ constexpr std::size_t kBlockSize = std::size_t(2) << 20;
 constexpr std::size_t kLargest = 4096;
 constexpr std::size_t kClasses = kLargest / kLine;
 
-struct FreeBlock {
-    FreeBlock *next;
-};
-
 class Pool {
 public:
     void *allocate(std::size_t size) {
         std::size_t cls = classOf(size);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (FreeBlock *free = free_[cls]) {
-            free_[cls] = free->next;
-            return free;
+        std::vector<char *> &free = free_[cls];
+        if (!free.empty()) {
+            // The lowest address first: objects made one after the other lie in order again,
+            // however their predecessors were freed, and walks over them read memory forwards.
+            std::pop_heap(free.begin(), free.end(), std::greater<>());
+            char *memory = free.back();
+            free.pop_back();
+            return memory;
         }
         std::size_t bytes = (cls + 1) * kLine;
         // Without a new block the usual heap serves: freed, its memory joins the class like the rest.
@@ -47,9 +51,14 @@ public:
         return memory;
     }
     void release(void *memory, std::size_t size) {
-        std::size_t cls = classOf(size);
+        std::vector<char *> &free = free_[classOf(size)];
         std::lock_guard<std::mutex> lock(mutex_);
-        free_[cls] = new (memory) FreeBlock{free_[cls]};
+        try {
+            free.push_back(static_cast<char *>(memory));
+        } catch (const std::bad_alloc &) {
+            return;  // no room to note it: the memory stays unused
+        }
+        std::push_heap(free.begin(), free.end(), std::greater<>());
     }
 
 private:
@@ -68,7 +77,8 @@ private:
     }
 
     std::mutex mutex_;
-    FreeBlock *free_[kClasses] = {};
+    // Each size class's freed memory, a heap with the lowest address on top.
+    std::vector<char *> free_[kClasses];
     char *next_ = nullptr;
     char *end_ = nullptr;
 };
@@ -88,6 +98,14 @@ void *allocate(std::size_t size) {
 #else
     if (size > kLargest) return ::operator new(size);
     return pool().allocate(size);
+#endif
+}
+
+bool pooling() {
+#if defined(TESSARY_PLAIN_ALLOCATION)
+    return false;
+#else
+    return true;
 #endif
 }
 

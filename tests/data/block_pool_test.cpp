@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -51,6 +52,22 @@ TEST(BlockPool, BlocksStayApartAndKeepTheirContentsThroughReuse) {
     expectIntactAndApart(held);
     for (const Held &h : held) block_pool::release(h.memory, h.size);
     block_pool::release(nullptr, 8);
+}
+
+// Objects made one after the other after many were freed in any order lie at rising addresses, so
+// that walks in making order read memory forwards.
+TEST(BlockPool, FreedMemoryIsReusedLowestAddressFirst) {
+    if (!block_pool::pooling()) GTEST_SKIP() << "sanitizer build: plain allocation";
+    constexpr size_t kSize = 1336;
+    std::vector<void *> blocks(3000);
+    for (void *&b : blocks) b = block_pool::allocate(kSize);
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937{5});
+    for (void *b : blocks) block_pool::release(b, kSize);
+    std::vector<void *> again(blocks.size());
+    for (void *&b : again) b = block_pool::allocate(kSize);
+    EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), std::less<>()));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(again.front()) % 64, 0u) << "whole cache lines";
+    for (void *b : again) block_pool::release(b, kSize);
 }
 
 }  // namespace
