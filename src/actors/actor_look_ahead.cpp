@@ -4,15 +4,7 @@
 
 namespace tessary {
 
-namespace {
-
-// Below this many actors their memory stays in the caches and looking ahead costs more than it saves.
-constexpr size_t kLookAheadFrom = 2048;
-
-}  // namespace
-
-void ActorModel::lookAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const {
-    if (actorCount() < kLookAheadFrom) return;
+void ActorModel::fetchAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const {
     order.record(serial);
     if (Actor *later = actor(order.ahead(2 * lines.steps))) prefetchLines(later, lines.actor);
     Actor *next = actor(order.ahead(lines.steps));

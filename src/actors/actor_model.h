@@ -154,7 +154,12 @@ public:
         bool spriteNode;
         int record;  // from the start of its script record
     };
-    void lookAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const;
+    void lookAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const {
+        // Below this many actors their memory stays in the caches and looking ahead costs more
+        // than it saves.
+        constexpr size_t kLookAheadFrom = 2048;
+        if (actorCount() >= kLookAheadFrom) fetchAhead(order, serial, lines);
+    }
     Actor *actorNamed(const RtString &name) const;
     size_t actorCount() const { return actors_.size(); }
     GameServices &services() const { return *services_; }
@@ -300,6 +305,7 @@ private:
     std::map<std::string, int32_t> cloneCounters_;
     bool storedCloneIndexes_ = false;
     bool positionsChanged_ = false;
+    void fetchAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const;
     // The order the runtime updates actors in, one at a time.
     WalkOrder updateOrder_;
     // Names of the stored actors being read, innermost last: a parent among them would loop.
