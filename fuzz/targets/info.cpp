@@ -2,6 +2,7 @@
 // JSON text it prints: every name must come out as UTF-8 and nothing may abort.
 
 #include "fuzz_support.h"
+#include "json_check.h"
 
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "../tools/tessary-tool/info_report.h"
 
@@ -47,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::fclose(file);
     std::ostringstream out, err;
     int status = tool::writeInfoReport(path, out, err);
+    const std::string printed = out.str(), reason = err.str();
     // Exactly one of the two is written: the description, or the one line that says why not.
-    if ((status == 0) == out.str().empty() || (status != 0 && err.str().find('\n') + 1 != err.str().size()))
-        __builtin_trap();
+    if ((status == 0) == printed.empty() || (status != 0 && reason.find('\n') + 1 != reason.size())) __builtin_trap();
     // What it prints is JSON that any reader accepts, strict UTF-8 included.
-    if (status == 0 && !nlohmann::json::accept(out.str())) __builtin_trap();
+    if (status == 0 && !fuzz::isStrictJson(printed)) __builtin_trap();
     return 0;
 }

@@ -7,9 +7,8 @@
 
 #include "fuzz_support.h"
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz_scratch.h"
+#include "json_check.h"
 #include "project/game_contents.h"
 #include "project/project_error.h"
 #include "project/project_folder.h"
@@ -29,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (readGameContents(path.string(), contents, error) && unpackGame(contents, files, error)) {
         const std::vector<uint8_t> *text = files.find("game.json");
         if (!text) __builtin_trap();
-        nlohmann::json game = nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
-        if (game.is_discarded() || !checkAgainstSchema(game, error)) __builtin_trap();
+        nlohmann::json game;
+        if (!parseJson(*text, game) || !checkAgainstSchema(game, error)) __builtin_trap();
     }
     resetReaderState();
     return 0;

@@ -34,8 +34,9 @@ int64_t streamSize(SDL_RWops *rw) {
     return end < 0 ? 0 : end;
 }
 
-// The expanded payload of a compressed entry, or null.
-SDL_RWops *expandEntry(SDL_RWops *rw, const ArchiveEntryHeader &header) {
+// The expanded bytes of a compressed entry in a block of its raw size, or null. The block is not
+// cleared first: a payload that does not expand is thrown away, whatever size it claimed.
+uint8_t *expandEntryBlock(SDL_RWops *rw, const ArchiveEntryHeader &header) {
     uint8_t *stored = allocateBlock(header.storedSize);
     uint8_t *raw = stored ? allocateBlock(header.rawSize) : nullptr;
     bool ok = raw && readBytes(rw, stored, header.storedSize) == header.storedSize &&
@@ -45,7 +46,13 @@ SDL_RWops *expandEntry(SDL_RWops *rw, const ArchiveEntryHeader &header) {
         freeBlock(raw);
         return nullptr;
     }
-    return openOwnedMemoryStream(raw, header.rawSize);
+    return raw;
+}
+
+// The expanded payload of a compressed entry as a stream, or null.
+SDL_RWops *expandEntry(SDL_RWops *rw, const ArchiveEntryHeader &header) {
+    uint8_t *raw = expandEntryBlock(rw, header);
+    return raw ? openOwnedMemoryStream(raw, header.rawSize) : nullptr;
 }
 
 }  // namespace
@@ -191,6 +198,7 @@ Resource *ResourceArchive::loadEntry(uint32_t position) {
 
 bool ResourceArchive::readEntryPayload(uint32_t position, ArchiveEntryHeader &header,
                                        std::vector<uint8_t> &payload) const {
+    payload.clear();
     if (!indexed_ || !readEntryHeader(position, header)) return false;
     int64_t payloadStart = int64_t(position) + 12;
     if (int64_t(header.storedSize) > streamSize_ - payloadStart || header.rawSize > kMaxExpandedBlock) return false;
@@ -202,10 +210,12 @@ bool ResourceArchive::readEntryPayload(uint32_t position, ArchiveEntryHeader &he
         payload.resize(header.rawSize);
         ok = readBytes(rw, payload.data(), header.rawSize) == header.rawSize;
     } else if (ok) {
-        RWopsPtr expanded(expandEntry(rw, header));
-        payload.resize(header.rawSize);
-        ok = expanded && readBytes(expanded.get(), payload.data(), header.rawSize) == header.rawSize;
+        uint8_t *raw = expandEntryBlock(rw, header);
+        ok = raw != nullptr;
+        if (ok) payload.assign(raw, raw + header.rawSize);
+        freeBlock(raw);
     }
+    if (!ok) payload.clear();
     SDL_RWseek(rw, saved, RW_SEEK_SET);
     return ok;
 }

@@ -91,7 +91,8 @@ public:
     // Reads an entry's kind and sizes, leaving the stream where it was.
     bool readEntryHeader(uint32_t position, ArchiveEntryHeader &header) const;
     // An entry's payload as the factory would see it, expanded when it was stored compressed,
-    // leaving the stream where it was. False when it lies outside the file or does not expand.
+    // leaving the stream where it was. False, and no payload, when it lies outside the file or does
+    // not expand.
     [[nodiscard]] bool readEntryPayload(uint32_t position, ArchiveEntryHeader &header,
                                         std::vector<uint8_t> &payload) const;
 

@@ -27,6 +27,9 @@ namespace tessary {
 namespace {
 
 constexpr int kExitNoVideoMode = 3;
+// A game that was asked for and does not load ends the player with this status (after one line on
+// standard error), so that whatever started it can tell a failed start from a game that ended.
+constexpr int kExitGameNotLoaded = 1;
 
 // Writes one hash line per drawn frame when asked to.
 class FrameHashLog {
@@ -96,7 +99,8 @@ bool PlayerSession::loadGame(const char *programPath) {
             int32_t cut = std::max(path.findLast('\\'), path.findLast('/'));
             if (cut != RtString::npos) {
                 RtString folder = cut == 0 ? RtString("/") : path.substring(0, cut);
-                if (chdir(folder.c_str()) != 0) return false;
+                if (chdir(folder.c_str()) != 0)
+                    return reportLoadFailure(LoadResult::failure("Couldn't enter the folder " + folder.str()));
             }
             runtime_->setMousePosition(runtime_->settings().width / 2, runtime_->settings().height / 2);
             RtString fileName = cut == RtString::npos ? path : path.substring(cut + 1);
@@ -159,7 +163,7 @@ int PlayerSession::run(const char *programPath, InputReplay &replay) {
     runtime_->setVideoDepth(videoDepth_);
     if (!loadGame(programPath)) {
         shutdown();
-        return 0;
+        return kExitGameNotLoaded;
     }
     runEventLoop(replay);
     shutdown();

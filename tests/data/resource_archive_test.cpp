@@ -347,5 +347,48 @@ TEST(ResourceArchive, CorruptEntriesYieldNothing) {
     }
 }
 
+// What tools read of an entry: its payload expanded, or nothing at all when it does not expand --
+// never a buffer of the size the entry only claims.
+TEST(ResourceArchive, EntryPayloadsExpandWholeOrNotAtAll) {
+    StoredStringStateGuard guard;
+    std::vector<uint8_t> blob =
+        binaryDataPayload(RtString("blob"), 2, blobBytes(300), ArchiveWriter{RtString("2.0.4")}.nameState());
+    auto positionOf = [](const std::vector<uint8_t> &b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    struct Case {
+        const char *label;
+        std::vector<uint8_t> bytes;
+        bool expands;
+    };
+    const uint32_t blobSize = uint32_t(blob.size());
+    std::vector<Case> cases = {
+        {"stored raw", spoiled([](auto &) {}), true},
+        {"compressed", spoiled([](auto &) {}, true), true},
+        {"stored size past the end", spoiled([&](auto &b) {
+             uint32_t at = positionOf(b, kSecondPositionAt);
+             putU32At(b, at + 4, 0x7FFFFFF0), putU32At(b, at + 8, 100);
+         }),
+         false},
+        {"raw size too large to expand",
+         spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, 0xFFFFFFF0); }, true), false},
+        {"compressed payload that expands short",
+         spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, blobSize + 4000); }, true), false},
+        {"compressed payload that expands long",
+         spoiled([&](auto &b) { putU32At(b, positionOf(b, kSecondPositionAt) + 8, blobSize - 100); }, true), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ResourceArchive archive;
+        RWopsPtr stream(SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())));
+        ASSERT_TRUE(archive.loadArchive(stream));
+        storedStringState().gameFormatVersion = 26;
+        ArchiveEntryHeader header;
+        std::vector<uint8_t> payload = {1, 2, 3};
+        EXPECT_EQ(archive.readEntryPayload(positionOf(c.bytes, kSecondPositionAt), header, payload), c.expands);
+        EXPECT_EQ(payload, c.expands ? blob : std::vector<uint8_t>());
+    }
+}
+
 }  // namespace
 }  // namespace tessary

@@ -26,7 +26,7 @@ Json actorJson(const StoredActorRecord &r) {
         } else {
             item["image"] = toUtf8(a.imageFile);
         }
-        animations.push_back(item);
+        animations.push_back(std::move(item));
     }
     Json out = {{"name", toUtf8(r.name)},
                 {"kind", kindName(r.effectiveKind())},
@@ -37,7 +37,7 @@ Json actorJson(const StoredActorRecord &r) {
                 {"createAtStartup", r.createAtStartup != 0},
                 {"zDepth", r.zDepth},
                 {"opacity", r.opacity},
-                {"animations", animations},
+                {"animations", std::move(animations)},
                 {"initialAnimation", toUtf8(r.initialAnimation)},
                 {"path", {{"x", toUtf8(r.pathXName)}, {"y", toUtf8(r.pathYName)}}}};
     if (kindStoresSize(r.kind)) {
@@ -56,19 +56,21 @@ Json actorsJson(SDL_RWops *stream, const GameFileContents &contents) {
     for (const GameFileIndexEntry &entry : contents.actors) {
         Json item = {{"key", toUtf8(entry.name)}};
         if (entry.position == 0) {
-            out.push_back(item);
+            out.push_back(std::move(item));
             continue;
         }
         int back = SDL_RWtell(stream);
         SDL_RWseek(stream, int(entry.position), RW_SEEK_SET);
         GuardedReadStream in(stream);
         StoredActorRecord record;
-        if (readStoredActorRecord(in, contents.formatVersion, record))
-            item.update(actorJson(record));
-        else
+        if (readStoredActorRecord(in, contents.formatVersion, record)) {
+            Json described = actorJson(record);
+            for (auto &field : described.items()) item[field.key()] = std::move(field.value());
+        } else {
             item["error"] = in.reason().empty() ? std::string("damaged record") : in.reason();
+        }
         SDL_RWseek(stream, back, RW_SEEK_SET);
-        out.push_back(item);
+        out.push_back(std::move(item));
     }
     return out;
 }

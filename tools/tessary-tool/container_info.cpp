@@ -39,7 +39,7 @@ bool describeArchive(ResourceArchive &archive, Json &out, std::string &error) {
     out = {{"magic", windows1252ToUtf8(archive.magic())},
            {"version", toUtf8(archive.version())},
            {"gameStart", archive.gameStart()},
-           {"entries", entries}};
+           {"entries", std::move(entries)}};
     return ok;
 }
 
@@ -90,9 +90,9 @@ bool describeContainer(const std::string &path, Json &out, std::string &error) {
            {"size", size},
            {"trailer",
             {{"archive", trailer.archivePosition}, {"filesBase", trailer.filesBase}, {"table", trailer.tablePosition}}},
-           {"archive", archiveJson},
-           {"gameFile", gameJson},
-           {"embeddedFiles", filesJson}};
+           {"archive", std::move(archiveJson)},
+           {"gameFile", std::move(gameJson)},
+           {"embeddedFiles", std::move(filesJson)}};
     return true;
 }
 

@@ -63,9 +63,10 @@ Json settingsJson(const GameSettings &s, uint32_t v) {
     return out;
 }
 
-Json contentsJson(const GameFileContents &c) {
+// Adds the contents to `out` after what it holds already. Finished parts are moved in, not copied:
+// a description can hold thousands of names.
+void addContents(const GameFileContents &c, Json &out) {
     uint32_t v = c.formatVersion;
-    Json out;
     out["writerVersion"] = c.writerVersion;
     out["settings"] = settingsJson(c.settings, v);
     Json variables = Json::array();
@@ -76,9 +77,9 @@ Json contentsJson(const GameFileContents &c) {
             item["storedSize"] = variable.storedSize;
             item["saveGroup"] = toUtf8(variable.saveGroup);
         }
-        variables.push_back(item);
+        variables.push_back(std::move(item));
     }
-    out["variables"] = variables;
+    out["variables"] = std::move(variables);
     Json timers = Json::array();
     // The loader keeps the first usable timer of each name; later ones of that name are not used.
     std::unordered_set<std::u16string> kept;
@@ -91,10 +92,10 @@ Json contentsJson(const GameFileContents &c) {
                           {"type", timer.type},
                           {"used", used}});
     }
-    out["timers"] = timers;
+    out["timers"] = std::move(timers);
     Json code = Json::array();
     for (const GlobalCodeItem &item : c.globalCode) code.push_back(toUtf8(item.name));
-    out["globalCode"] = code;
+    out["globalCode"] = std::move(code);
     Json regions = Json::array();
     for (const RegionRecord &region : c.regions) {
         Json members = Json::array();
@@ -104,21 +105,20 @@ Json contentsJson(const GameFileContents &c) {
                            {"width", region.width},
                            {"height", region.height},
                            {"current", region.current},
-                           {"members", members}});
+                           {"members", std::move(members)}});
     }
-    out["regions"] = regions;
+    out["regions"] = std::move(regions);
     if (v >= gf::kActorVariables) {
         Json declarations = Json::array();
         for (const ActorVariableDeclaration &d : c.actorVariables)
             declarations.push_back({{"name", toUtf8(d.name)}, {"type", d.type}});
-        out["actorVariables"] = declarations;
+        out["actorVariables"] = std::move(declarations);
     }
     if (v >= gf::kNextDepth) out["nextDepth"] = c.nextDepth;
     out["indexes"] = {{"eventSets", indexJson(c.eventSets)},
                       {"paths", indexJson(c.paths)},
                       {"scripts", indexJson(c.scripts)},
                       {"actors", indexJson(c.actors)}};
-    return out;
 }
 
 // Every event set of the index with its events in stored order, each with the actions it runs.
@@ -130,7 +130,7 @@ Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
         std::unique_ptr<ActorEventSet> set = readEventSetAt(one, entry.position, c.formatVersion);
         if (!set) {
             item["error"] = one.reason();
-            out.push_back(item);
+            out.push_back(std::move(item));
             continue;
         }
         item["skipWhenOutOfView"] = set->skipWhenOutOfView;
@@ -141,15 +141,15 @@ Json eventSetsJson(SDL_RWops *stream, const GameFileContents &c) {
             if (event.empty()) event = "event " + std::to_string(action->eventNumber());
             std::string name = actionDisplayName(*action);
             if (name.empty()) name = "kind " + std::to_string(action->kindNumber());
-            auto same = [&](const Json &e) { return e["event"] == event; };
+            auto same = [&](const Json &e) { return e["event"].get_ref<const std::string &>() == event; };
             auto found = std::find_if(events.begin(), events.end(), same);
             if (found == events.end())
-                events.push_back({{"event", event}, {"actions", Json::array({name})}});
+                events.push_back({{"event", std::move(event)}, {"actions", Json::array({std::move(name)})}});
             else
-                (*found)["actions"].push_back(name);
+                (*found)["actions"].push_back(std::move(name));
         }
-        item["events"] = events;
-        out.push_back(item);
+        item["events"] = std::move(events);
+        out.push_back(std::move(item));
     }
     return out;
 }
@@ -169,7 +169,7 @@ Json describeGameFile(SDL_RWops *stream, uint32_t baseOffset) {
         if (!sequential) out["error"] = windows1252ToUtf8(SDL_GetError());
         return out;
     }
-    out.update(contentsJson(contents));
+    addContents(contents, out);
     out["eventSets"] = eventSetsJson(stream, contents);
     out["actors"] = actorsJson(stream, contents);
     return out;
@@ -191,7 +191,8 @@ bool describeGameFileAt(const std::string &path, Json &out, std::string &error) 
         error = "not a game file: " + game["error"].get<std::string>();
         return false;
     }
-    out = {{"path", path}, {"gameFile", game}};
+    out = {{"path", path}};
+    out["gameFile"] = std::move(game);
     return true;
 }
 
