@@ -9,6 +9,7 @@
 
 #include "actors/path_axis.h"
 #include "actors/waiting_actions.h"
+#include "data/block_pool.h"
 #include "data/rt_string.h"
 #include "data/stored_actor_record.h"
 #include "game/actor_registry.h"
@@ -90,23 +91,60 @@ struct TileSet {
 class Actor {
 public:
     Actor(ActorSerial actorSerial, RtString actorName, ActorKind actorKind)
-        : serial(actorSerial), name(std::move(actorName)), kind(actorKind) {}
+        : serial(actorSerial), kind(actorKind), name(std::move(actorName)) {}
     Actor(const Actor &) = delete;
     Actor &operator=(const Actor &) = delete;
+    static void *operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void *memory, std::size_t size) { block_pool::release(memory, size); }
 
     ScriptActorRecord &vars() { return *variables.record; }
     const ScriptActorRecord &vars() const { return *variables.record; }
     bool isKind(ActorKind k) const { return kind == k; }
     bool isRegionKind() const { return kind == ActorKind::outlinedRegion || kind == ActorKind::filledRegion; }
 
+    // What every frame reads of every actor comes first, together, so that the frame's walks over
+    // many actors touch few cache lines of each.
     const ActorSerial serial;
-    const RtString name;
     const ActorKind kind;
+    // The picture: owned by the image tree. Null for an animated actor before its first animation.
+    TreeNode *node = nullptr;
+    // The shared behaviour of the name; the actor counts as one of its users while it holds it.
+    ActorEventSet *eventSet = nullptr;
+    ActorRecordBlock variables;
+    uint32_t eventMask = kEventAll;
+    ActorSerial parent = kNoActor;
+    uint8_t active = 0;
+    uint8_t processedPerFrame = 0;
+    uint8_t inCollisionSet = 0;
+    uint8_t collisionEnabled = 1;
+    uint8_t isView = 0;
+    uint8_t isRegion = 0;
+    uint8_t definedInGameFile = 0;
+    uint8_t moveToTarget = 0;
+    uint8_t inView = 0;
+    uint8_t anteriorValid = 0;
+    uint8_t animationDirectionForward = 1;
+    uint8_t tileMode = 0;
+    uint8_t pathXDirection = kPathForward;
+    uint8_t pathYDirection = kPathForward;
+    bool destroyRequested = false;
+    int32_t framesToAnimate = -1;
+    int32_t followMouseAxis = NoneAxis;
+    int32_t anteriorFrame = 0;
+    double anteriorX = 0, anteriorY = 0, anteriorPathX = 0, anteriorPathY = 0;
+    ActorPaths paths;
+    std::unique_ptr<TileSet> tiles;
+    std::shared_ptr<AnimationTable> animations;
+    // The activation regions the actor belongs to.
+    std::vector<ActorSerial> regions;
+    // Actions waiting for frames of the animation.
+    WaitingActionQueue waiting;
+    RtString animationName;
+
+    const RtString name;
     RtString cloneName;
     int32_t cloneIndex = 0;
 
-    // The picture: owned by the image tree. Null for an animated actor before its first animation.
-    TreeNode *node = nullptr;
     SpriteResource *sprite = nullptr;
     // A canvas's pixels as read with the game (0xAARRGGBB, row by row), kept for the canvas drawing.
     std::optional<StoredCanvasPixels> canvasPixels;
@@ -117,59 +155,28 @@ public:
     int32_t boxHeight = 0;
     bool editorOnly = false;
 
-    uint8_t pathXDirection = kPathForward;
-    uint8_t pathYDirection = kPathForward;
     int32_t pathOriginX = 0;
     int32_t pathOriginY = 0;
-    uint8_t collisionEnabled = 1;
-    uint8_t animationDirectionForward = 1;
     uint8_t createAtStartup = 1;
     uint8_t editorByte = 0;
     CursorSpec cursor;
-    ActorSerial parent = kNoActor;
     ActorSerial creator = kNoActor;
     // Event sets and paths are attached by name; the names are what the game file stores.
     RtString eventSetName;
-    // The shared behaviour of the name; the actor counts as one of its users while it holds it.
-    ActorEventSet *eventSet = nullptr;
     // The event set table's registration count when `eventSetName` was last looked up in vain.
     uint64_t eventSetMissedAt = UINT64_MAX;
-    // Actions waiting for frames of the animation.
-    WaitingActionQueue waiting;
-    ActorPaths paths;
     RtString pathXName;
     RtString pathYName;
-    std::unique_ptr<TileSet> tiles;
-    uint8_t tileMode = 0;
-    uint8_t definedInGameFile = 0;
-    int32_t framesToAnimate = -1;
-    uint8_t active = 0;
-    uint8_t processedPerFrame = 0;
-    uint8_t inCollisionSet = 0;
-    int32_t followMouseAxis = NoneAxis;
-    uint8_t isView = 0;
-    uint8_t isRegion = 0;
-    double anteriorX = 0, anteriorY = 0, anteriorPathX = 0, anteriorPathY = 0;
-    int32_t anteriorFrame = 0;
-    uint8_t anteriorValid = 0;
     uint8_t syntheticVelocityX = 0;
     uint8_t syntheticVelocityY = 0;
     std::optional<TextObject> text;
     // The text as shown: a text box under the actor's node, made from `text`.
     std::unique_ptr<TextDisplay> textDisplay;
-    uint32_t eventMask = kEventAll;
-    ActorRecordBlock variables;
     ActorRecordMemory *recordMemory = nullptr;
     ActorRecordBlock shadowVariables;
-    RtString animationName;
     uint8_t createEventPending = 0;
     uint8_t createEventFired = 0;
-    uint8_t inView = 0;
-    // The activation regions the actor belongs to.
-    std::vector<ActorSerial> regions;
-    uint8_t moveToTarget = 0;
     double moveToX = 0, moveToY = 0;
-    std::shared_ptr<AnimationTable> animations;
     int32_t sendersExpected = 0;
     std::vector<RtString> senders;
     int32_t numberDigits = 0;
@@ -180,7 +187,6 @@ public:
     ColorTransform color{};
     // The read-only box rule of regions: narrower or lower boxes keep that axis.
     int32_t minimumBox = 0;
-    bool destroyRequested = false;
 };
 
 }  // namespace tessary

@@ -17,6 +17,7 @@
 #include "actors/animation_table.h"
 #include "actors/collision_pass.h"
 #include "actors/path_table.h"
+#include "actors/walk_order.h"
 #include "data/flat_key_map.h"
 #include "game/actor_system.h"
 #include "game/script_variable_exchange.h"
@@ -142,6 +143,23 @@ public:
     // MoveTo: velocities towards the target, until the frame update sees the actor arrive.
     void startMoveTo(Actor &actor, double x, double y, double velocity);
     Actor *actor(ActorSerial serial) const;
+    // Notes that a walk over many actors reached `serial` and asks for the memory of the actors the
+    // walk reached next in its last round: their first lines 2 * `steps` actors ahead, then, `steps`
+    // ahead, the lines of their node and script record that those first lines point to. A walk
+    // that does little for each actor looks farther ahead, so that the memory has time to come.
+    struct LookAheadLines {
+        size_t steps;
+        int actor;  // from the start of the actor
+        int node;   // from the start of its node
+        bool spriteNode;
+        int record;  // from the start of its script record
+    };
+    void lookAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const {
+        // Below this many actors their memory stays in the caches and looking ahead costs more
+        // than it saves.
+        constexpr size_t kLookAheadFrom = 2048;
+        if (actorCount() >= kLookAheadFrom) fetchAhead(order, serial, lines);
+    }
     Actor *actorNamed(const RtString &name) const;
     size_t actorCount() const { return actors_.size(); }
     GameServices &services() const { return *services_; }
@@ -287,6 +305,9 @@ private:
     std::map<std::string, int32_t> cloneCounters_;
     bool storedCloneIndexes_ = false;
     bool positionsChanged_ = false;
+    void fetchAhead(WalkOrder &order, ActorSerial serial, const LookAheadLines &lines) const;
+    // The order the runtime updates actors in, one at a time.
+    WalkOrder updateOrder_;
     // Names of the stored actors being read, innermost last: a parent among them would loop.
     std::vector<std::string> readingNames_;
     bool activatingRegion_ = false;

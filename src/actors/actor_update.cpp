@@ -47,6 +47,9 @@ void refreshBox(TreeNode &node) {
 }  // namespace
 
 void ActorModel::updateActor(ActorSerial serial) {
+    // Its own fields up to the animation name; position, screen position, path and animation
+    // positions and velocities of its record.
+    lookAhead(updateOrder_, serial, {1, 5, 2, true, 3});
     Actor *a = actor(serial);
     if (!a || !a->active) return;
     if (!services_->gameMode()) {

@@ -84,6 +84,7 @@ std::vector<ActorSerial> CollisionPass::namedCandidates(Actor &actor) {
 }
 
 void CollisionPass::testActor(ActorSerial serial) {
+    model_.lookAhead(testOrder_, serial, {1, 1, 2, false, 0});
     Actor *actor = model_.actor(serial);
     if (!actor || !actor->eventSet) return;
     if (!actor->eventSet->hasAnyActorCollision()) {

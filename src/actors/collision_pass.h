@@ -9,6 +9,7 @@
 
 #include "actors/collision_contacts.h"
 #include "actors/collision_grid.h"
+#include "actors/walk_order.h"
 #include "game/actor_registry.h"
 
 namespace tessary {
@@ -95,6 +96,8 @@ private:
     std::vector<TreeNode *> changedNodes_;
     uint64_t gridBoundsChanges_ = 0;
     uint64_t gridProcessingChanges_ = 0;
+    // The collision set's order, in which the runtime asks each actor to test.
+    WalkOrder testOrder_;
 };
 
 }  // namespace tessary

@@ -24,7 +24,7 @@ bool ActorRegistry::isReservedName(const RtString &name) {
 
 void ActorRegistry::addActor(ActorSerial serial, const RtString &name, Actor *actor) {
     if (serial == kNoActor || isLive(serial)) return;
-    *liveIndex_.insert(serial).first = &live_.insert(serial, LiveActor{name, actor, {}});
+    *liveIndex_.insert(serial).first = IndexEntry{&live_.insert(serial, LiveActor{name, actor, {}}), false};
     std::vector<ActorSerial> *list = named_.find(name);
     if (!list) list = &named_.insert(name, {});
     list->push_back(serial);
@@ -93,24 +93,25 @@ void ActorRegistry::removeFromList(ListTable &table, const RtString &name, Actor
 
 void ActorRegistry::startProcessing(ActorSerial serial) {
     ++processingChanges_;
-    LiveActor *entry = findLive(serial);
+    IndexEntry *entry = liveIndex_.find(serial);
     if (!entry || entry->processed) return;
     entry->processed = true;
-    std::vector<ActorSerial> *list = processed_.find(entry->name);
-    if (!list) list = &processed_.insert(entry->name, {});
+    const RtString &name = entry->live->name;
+    std::vector<ActorSerial> *list = processed_.find(name);
+    if (!list) list = &processed_.insert(name, {});
     list->push_back(serial);
 }
 
 void ActorRegistry::stopProcessing(ActorSerial serial) {
     ++processingChanges_;
-    LiveActor *entry = findLive(serial);
+    IndexEntry *entry = liveIndex_.find(serial);
     if (!entry || !entry->processed) return;
     entry->processed = false;
-    removeFromList(processed_, entry->name, serial);
+    removeFromList(processed_, entry->live->name, serial);
 }
 
 bool ActorRegistry::isProcessed(ActorSerial serial) const {
-    const LiveActor *entry = findLive(serial);
+    const IndexEntry *entry = liveIndex_.find(serial);
     return entry && entry->processed;
 }
 

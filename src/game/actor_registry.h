@@ -78,13 +78,17 @@ private:
         Actor *actor = nullptr;
         // Names the actor was entered under in the started and loaded tables, to clear on removal.
         std::vector<RtString> entries;
-        // In the processing set: answers isProcessed without walking the name's list.
+    };
+    struct IndexEntry {
+        LiveActor *live = nullptr;
+        // In the processing set: answers isProcessed from the index alone, without walking the
+        // name's list or reading the entry.
         bool processed = false;
     };
 
     LiveActor *findLive(ActorSerial serial) const {
-        LiveActor *const *entry = liveIndex_.find(serial);
-        return entry ? *entry : nullptr;
+        const IndexEntry *entry = liveIndex_.find(serial);
+        return entry ? entry->live : nullptr;
     }
     void enter(NameTable &table, const RtString &name, ActorSerial serial);
     static ActorSerial lookup(const NameTable &table, const RtString &name);
@@ -94,7 +98,7 @@ private:
     ActorSerial lastSerial_ = 0;
     KeyedTable<ActorSerial, LiveActor> live_;
     // The entries of `live_` (whose nodes never move) in one flat array, for the many lookups a frame.
-    FlatKeyMap<LiveActor *> liveIndex_;
+    FlatKeyMap<IndexEntry> liveIndex_;
     ListTable named_;
     NameTable started_;
     NameTable loaded_;

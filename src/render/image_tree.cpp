@@ -5,6 +5,18 @@
 
 namespace tessary {
 
+namespace {
+
+constexpr size_t kVisitAhead = 4;
+
+// The lines a walk reads of a node (its bounds, children, flags and screen place).
+void prefetchNode(const TreeNode *node) {
+    __builtin_prefetch(node);
+    __builtin_prefetch(reinterpret_cast<const char *>(node) + 64);
+}
+
+}  // namespace
+
 ImageTree::ImageTree() {
     top_ = std::make_unique<TreeNode>();
     top_->setTreeOfSubtree(this);
@@ -162,9 +174,12 @@ void ImageTree::visit(TreeNode *node, bool force, std::vector<TreeNode *> *chang
         force = true;
     }
     Rect subtree = node->bounds_;
-    for (auto &child : node->children_) {
-        visit(child.get(), force, changed);
-        subtree = subtree.united(child->subtreeBounds_);
+    const auto &children = node->children_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        // Nodes lie apart in memory: asking for a few siblings ahead hides most of the wait for each.
+        if (i + kVisitAhead < children.size()) prefetchNode(children[i + kVisitAhead].get());
+        visit(children[i].get(), force, changed);
+        subtree = subtree.united(children[i]->subtreeBounds_);
     }
     if (changed && subtree != node->subtreeBounds_) changed->push_back(node);
     node->subtreeBounds_ = subtree;

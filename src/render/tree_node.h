@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/block_pool.h"
 #include "data/rt_string.h"
 #include "render/color_transform.h"
 #include "render/rect.h"
@@ -30,6 +31,9 @@ public:
     virtual ~TreeNode();
     TreeNode(const TreeNode &) = delete;
     TreeNode &operator=(const TreeNode &) = delete;
+    // Every kind of node, through the virtual destructor, frees with its own size.
+    static void *operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void *memory, std::size_t size) { block_pool::release(memory, size); }
 
     virtual void setColorTransform(const ColorTransform &color);
     virtual ImageNode *asImage() { return nullptr; }
@@ -106,23 +110,24 @@ private:
     void repositionAmongSiblings();
     void setTreeOfSubtree(ImageTree *tree);
 
+    // What the walk and the collision tests read of every node lies in its first two cache lines.
+    Rect subtreeBounds_ = Rect::emptyRect();
     std::vector<std::unique_ptr<TreeNode>> children_;
     TreeNode *parent_ = nullptr;
     ImageTree *tree_ = nullptr;
     Actor *owner_ = nullptr;
     bool hitTestable_ = true;
     bool invalid_ = true;
-    // Index in the tree's queue of changed nodes, or -1.
-    int64_t queuedAt_ = -1;
     int32_t visible_ = 1;
-    int32_t depth_ = 0;
     int32_t localX_ = 0;
     int32_t localY_ = 0;
     int32_t screenX_ = 0;
     int32_t screenY_ = 0;
-    ColorTransform localColor_{};
     ColorTransform screenColor_{};
-    Rect subtreeBounds_ = Rect::emptyRect();
+    ColorTransform localColor_{};
+    // Index in the tree's queue of changed nodes, or -1.
+    int64_t queuedAt_ = -1;
+    int32_t depth_ = 0;
     RtString name_;
     int32_t id_ = -1;
 };

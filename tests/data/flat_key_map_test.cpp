@@ -9,30 +9,44 @@
 namespace tessary {
 namespace {
 
-// Checks every key of the model and a band of absent keys against the table.
-void expectSame(const FlatKeyMap<int> &table, const std::map<uint64_t, int> &model, uint64_t keyRange) {
+// Keys `offset + stride * k` for k below `count`: runs of neighbours, keys sharing their low bits,
+// and keys that differ only above bit 32 (as actor pairs do).
+struct KeySpace {
+    uint64_t count;
+    uint64_t stride;
+    uint64_t offset;
+    uint64_t key(uint64_t k) const { return offset + stride * k; }
+};
+
+// Checks every key of the space (present or absent) against the model.
+void expectSame(const FlatKeyMap<int> &table, const std::map<uint64_t, int> &model, const KeySpace &space) {
     ASSERT_EQ(table.size(), model.size());
-    for (uint64_t k = 0; k < keyRange; ++k) {
-        auto it = model.find(k);
-        const int *found = table.find(k);
+    for (uint64_t k = 0; k < space.count; ++k) {
+        uint64_t key = space.key(k);
+        auto it = model.find(key);
+        const int *found = table.find(key);
         if (it == model.end()) {
-            ASSERT_EQ(found, nullptr) << k;
+            ASSERT_EQ(found, nullptr) << key;
         } else {
-            ASSERT_NE(found, nullptr) << k;
-            ASSERT_EQ(*found, it->second) << k;
+            ASSERT_NE(found, nullptr) << key;
+            ASSERT_EQ(*found, it->second) << key;
         }
     }
 }
 
-// Random inserts and erases over a small key range, so that runs of probed slots form, wrap around
+// Random inserts and erases over a small key space, so that runs of probed slots form, wrap around
 // the end of the array and get holes shifted back, through several growths and clears.
 TEST(FlatKeyMap, AgreesWithAnOrderedMapThroughInsertsErasesAndGrowth) {
-    for (uint64_t keyRange : {8u, 60u, 700u}) {
+    const KeySpace spaces[] = {
+        {8, 1, 0}, {60, 1, 0}, {700, 1, 0}, {700, 4, 0}, {700, 64, 3}, {300, uint64_t(1) << 32, 7},
+    };
+    for (const KeySpace &space : spaces) {
+        SCOPED_TRACE(::testing::Message() << "stride " << space.stride << ", count " << space.count);
         FlatKeyMap<int> table;
         std::map<uint64_t, int> model;
-        std::mt19937 random{uint32_t(keyRange)};
+        std::mt19937 random{uint32_t(space.count + space.stride)};
         for (int step = 0; step < 6000; ++step) {
-            uint64_t key = random() % keyRange;
+            uint64_t key = space.key(random() % space.count);
             int op = int(random() % 10);
             if (op < 5) {
                 auto [value, added] = table.insert(key);
@@ -48,9 +62,9 @@ TEST(FlatKeyMap, AgreesWithAnOrderedMapThroughInsertsErasesAndGrowth) {
                 table.clear();
                 model.clear();
             }
-            if (step % 97 == 0) expectSame(table, model, keyRange);
+            if (step % 97 == 0) expectSame(table, model, space);
         }
-        expectSame(table, model, keyRange);
+        expectSame(table, model, space);
         size_t visited = 0;
         table.forEach([&](uint64_t key, int value) {
             ++visited;
