@@ -5,6 +5,7 @@
 #include "container_test_support.h"
 #include "data/data_resources.h"
 #include "data/resource_archive.h"
+#include "data/stream.h"
 
 namespace tessary {
 namespace {
@@ -259,6 +260,9 @@ void putU32At(std::vector<uint8_t> &bytes, size_t at, uint32_t value) {
 // count 26, index from 30: "note\0" + position, "blob\0" + position; records after.
 constexpr size_t kGameStartAt = 22, kCountAt = 26, kFirstPositionAt = 35, kSecondPositionAt = 44;
 
+// The entry position stored at `at` of the index.
+uint32_t positionOf(const std::vector<uint8_t> &bytes, size_t at) { return u32At(bytes.data() + at); }
+
 TEST(ResourceArchive, CorruptHeadersFailToLoadAndLeaveTheStream) {
     StoredStringStateGuard guard;
     struct Case {
@@ -308,9 +312,6 @@ TEST(ResourceArchive, CorruptEntriesYieldNothing) {
         const char *label;
         std::vector<uint8_t> bytes;
     };
-    auto positionOf = [](const std::vector<uint8_t> &b, size_t at) {
-        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-    };
     std::vector<Case> cases = {
         {"entry past the end", spoiled([](auto &b) { putU32At(b, kSecondPositionAt, uint32_t(b.size()) - 4); })},
         {"stored size past the end", spoiled([&](auto &b) {
@@ -353,9 +354,6 @@ TEST(ResourceArchive, EntryPayloadsExpandWholeOrNotAtAll) {
     StoredStringStateGuard guard;
     std::vector<uint8_t> blob =
         binaryDataPayload(RtString("blob"), 2, blobBytes(300), ArchiveWriter{RtString("2.0.4")}.nameState());
-    auto positionOf = [](const std::vector<uint8_t> &b, size_t at) {
-        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-    };
     struct Case {
         const char *label;
         std::vector<uint8_t> bytes;
