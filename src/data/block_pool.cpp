@@ -112,10 +112,11 @@ bool pooling() {
 void release(void *memory, std::size_t size) noexcept {
     if (!memory) return;
 #if defined(TESSARY_PLAIN_ALLOCATION)
-    ::operator delete(memory, size);
+    (void)size;  // the heap knows each object's size (and clang does not declare the sized form by default)
+    ::operator delete(memory);
 #else
     if (size > kLargest) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     pool().release(memory, size);
