@@ -21,6 +21,8 @@
 
 namespace tessary::block_pool {
 
+// Sanitizer builds allocate every object on its own and have no pool.
+#if !defined(TESSARY_PLAIN_ALLOCATION)
 namespace {
 
 constexpr std::size_t kLine = 64;
@@ -90,6 +92,7 @@ Pool &pool() {
 }
 
 }  // namespace
+#endif
 
 void *allocate(std::size_t size) {
 #if defined(TESSARY_PLAIN_ALLOCATION)
