@@ -1,11 +1,13 @@
 #include "actors/animation_table.h"
 
+#include <string_view>
+
 namespace tessary {
 
 AnimationEntry *AnimationTable::find(const RtString &name) { return at(positionOf(name)); }
 
 int32_t AnimationTable::positionOf(const RtString &name) const {
-    auto found = positions_.find(name.str());
+    auto found = positions_.find(std::string_view(name.c_str(), size_t(name.length())));
     return found == positions_.end() ? -1 : found->second;
 }
 

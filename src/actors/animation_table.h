@@ -4,6 +4,7 @@
 // every actor of the name.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -56,7 +57,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<AnimationEntry>> entries_;
-    std::map<std::string, int32_t> positions_;
+    // Looked up by every actor's animation every frame: found by a view of the name, without a copy.
+    std::map<std::string, int32_t, std::less<>> positions_;
 };
 
 }  // namespace tessary
