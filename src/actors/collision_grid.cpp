@@ -1,6 +1,7 @@
 #include "actors/collision_grid.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace tessary {
 
@@ -20,15 +21,12 @@ bool CollisionGrid::large(const Rect &box) const {
     return columns * rows > kMaxCellsPerEntry;
 }
 
-void CollisionGrid::place() {
-    // At least twice as many buckets as boxes, a power of two, and one more start as the end mark.
-    size_t buckets = 64;
-    while (buckets < 2 * boxes_.size()) buckets *= 2;
-    bucketStarts_.assign(buckets + 1, 0);
+size_t CollisionGrid::chooseBuckets() {
+    // At least twice as many hashed buckets as boxes, a power of two.
+    size_t hashed = 64;
+    while (hashed < 2 * boxes_.size()) hashed *= 2;
     large_.clear();
-    moved_.assign(boxes_.size(), 0);
-    movedList_.clear();
-    // Counted first, then each bucket's entries written into its own stretch.
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     for (uint32_t i = 0; i < boxes_.size(); ++i) {
         const Rect &box = boxes_[i];
         if (box.empty()) continue;
@@ -36,6 +34,31 @@ void CollisionGrid::place() {
             large_.push_back(i);
             continue;
         }
+        x0 = std::min(x0, box.x0 >> kCellShift);
+        y0 = std::min(y0, box.y0 >> kCellShift);
+        x1 = std::max(x1, box.x1 >> kCellShift);
+        y1 = std::max(y1, box.y1 >> kCellShift);
+    }
+    // Cells in rows keep the entries of neighbouring cells together and their starts few; a world
+    // with far outliers would need too many of them.
+    int64_t cells = x1 < x0 ? 0 : (int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1);
+    dense_ = cells > 0 && cells <= int64_t(hashed);
+    if (!dense_) return hashed;
+    cellX0_ = x0, cellY0_ = y0, cellX1_ = x1, cellY1_ = y1;
+    cellColumns_ = x1 - x0 + 1;
+    return size_t(cells);
+}
+
+void CollisionGrid::place() {
+    size_t buckets = chooseBuckets();
+    // One more start as the end mark.
+    bucketStarts_.assign(buckets + 1, 0);
+    moved_.assign(boxes_.size(), 0);
+    movedList_.clear();
+    // Counted first, then each bucket's entries written into its own stretch.
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        const Rect &box = boxes_[i];
+        if (box.empty() || large(box)) continue;
         forEachCell(box, [&](int32_t cx, int32_t cy) { ++bucketStarts_[bucketIndex(cx, cy) + 1]; });
     }
     for (size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
@@ -73,7 +96,13 @@ void CollisionGrid::query(const Rect &area, std::vector<uint32_t> &out) const {
         if (boxes_[i].intersects(area)) out.push_back(i);
     int32_t cx0 = area.x0 >> kCellShift, cx1 = area.x1 >> kCellShift;
     int32_t cy0 = area.y0 >> kCellShift, cy1 = area.y1 >> kCellShift;
-    if ((int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) > int64_t(bucketStarts_.size()) + kMaxCellsPerEntry) {
+    if (dense_) {
+        // Cells outside the extent hold nothing.
+        cx0 = std::max(cx0, cellX0_), cx1 = std::min(cx1, cellX1_);
+        cy0 = std::max(cy0, cellY0_), cy1 = std::min(cy1, cellY1_);
+    }
+    if (cx0 <= cx1 && cy0 <= cy1 &&
+        (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) > int64_t(bucketStarts_.size()) + kMaxCellsPerEntry) {
         // A huge area: walking every box is cheaper than every cell.
         out.clear();
         for (uint32_t i = 0; i < boxes_.size(); ++i)

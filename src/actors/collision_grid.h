@@ -40,11 +40,16 @@ private:
         Rect box;
         uint32_t position;
     };
-    // Places every box again: cells share a fixed number of buckets, each bucket's entries lie
-    // together in `entries_` (between `bucketStarts_[b]` and `bucketStarts_[b + 1]`).
+    // Places every box again: each bucket's entries lie together in `entries_` (between
+    // `bucketStarts_[b]` and `bucketStarts_[b + 1]`). A bucket is one cell of the placed boxes'
+    // extent, row by row, when that extent has few enough cells; otherwise cells share a fixed
+    // number of buckets by hashing.
     void place();
+    // Chooses dense cells or hashed buckets for the boxes to place; returns the bucket count.
+    size_t chooseBuckets();
     bool large(const Rect &box) const;
     size_t bucketIndex(int32_t cx, int32_t cy) const {
+        if (dense_) return size_t(cy - cellY0_) * size_t(cellColumns_) + size_t(cx - cellX0_);
         uint64_t key = (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy);
         return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (bucketStarts_.size() - 2);
     }
@@ -65,6 +70,9 @@ private:
     std::vector<uint32_t> bucketStarts_;
     std::vector<Entry> entries_;
     std::vector<uint32_t> large_;
+    // Dense cells: the extent of the placed boxes, in cells.
+    bool dense_ = false;
+    int32_t cellX0_ = 0, cellY0_ = 0, cellX1_ = -1, cellY1_ = -1, cellColumns_ = 0;
     // Boxes changed since the last placing: their placed entries are stale and they are tested
     // one by one until there are enough of them to place everything again.
     std::vector<uint8_t> moved_;

@@ -118,11 +118,20 @@ void CollisionPass::rebuildGrid() {
     if (!sameActors) {
         order = registry.processedActors();
         gridActors_.resize(order.size());
-        for (size_t i = 0; i < order.size(); ++i) gridActors_[i] = model_.actor(order[i]);
+        gridNodes_.resize(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            gridActors_[i] = model_.actor(order[i]);
+            gridNodes_[i] = gridActors_[i] ? gridActors_[i]->node : nullptr;
+        }
     }
     std::vector<Rect> boxes(gridActors_.size(), Rect::emptyRect());
-    for (size_t i = 0; i < gridActors_.size(); ++i)
-        if (gridActors_[i] && gridActors_[i]->node) boxes[i] = gridActors_[i]->node->subtreeBounds();
+    for (size_t i = 0; i < gridActors_.size(); ++i) {
+        // An actor keeps its node until it is deleted, which changes the processing set; one
+        // without a node then may have been given one since.
+        TreeNode *node = gridNodes_[i];
+        if (!node && gridActors_[i]) node = gridNodes_[i] = gridActors_[i]->node;
+        if (node) boxes[i] = node->subtreeBounds();
+    }
     if (sameActors)
         grid_.rebuild(std::move(boxes));
     else
@@ -154,9 +163,15 @@ void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uin
 // The same tests as walking every processed actor, in the same order, skipping the actors whose
 // bounds the tested actor cannot reach.
 void CollisionPass::testNearby(ActorSerial serial) {
+    // The list's memory is kept from test to test (taken, so that a nested test would make its own).
+    std::vector<uint32_t> positions = std::move(positions_);
+    testNearby(serial, positions);
+    positions_ = std::move(positions);
+}
+
+void CollisionPass::testNearby(ActorSerial serial, std::vector<uint32_t> &positions) {
     if (!gridCurrent()) rebuildGrid();
     const std::vector<ActorSerial> &order = grid_.order();
-    std::vector<uint32_t> positions;
     Actor *actor = model_.actor(serial);
     nearbyPositions(*actor, -1, positions);
     uint64_t edits = gridEdits_;

@@ -70,6 +70,7 @@ private:
     std::vector<ActorSerial> namedCandidates(Actor &actor);
     void testAllOf(ActorSerial actor, const std::vector<ActorSerial> &candidates, size_t from);
     void testNearby(ActorSerial actor);
+    void testNearby(ActorSerial actor, std::vector<uint32_t> &positions);
     void rebuildGrid();
     bool gridCurrent() const;
     // Positions in the grid's order, after `after`, of the actors `actor` must test.
@@ -87,6 +88,9 @@ private:
     CollisionGrid grid_;
     // The actors of the grid's order, looked up when it was built.
     std::vector<Actor *> gridActors_;
+    // Their nodes, read without reading the actors when the grid is rebuilt each frame.
+    std::vector<TreeNode *> gridNodes_;
+    std::vector<uint32_t> positions_;
     bool gridBuilt_ = false;
     bool gridEverBuilt_ = false;
     // Bumped by every whole walk: the grid is then rebuilt.

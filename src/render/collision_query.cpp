@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 #include "data/resource.h"
 #include "render/collision_map.h"
@@ -110,12 +111,16 @@ CollisionMap *collisionMapOf(TreeNode *node) {
     return resource->collisionMap(sprite ? sprite->currentFrame() : nullptr);
 }
 
-int64_t collisionTest(TreeNode *a, TreeNode *b) {
-    if (!collisionEligible(a) || !collisionEligible(b) || !a->bounds().intersects(b->bounds())) return 0;
-    TreeNode *left = a->bounds().x0 < b->bounds().x0 ? a : b;
-    TreeNode *right = left == a ? b : a;
-    const Rect &l = left->bounds();
-    const Rect &r = right->bounds();
+namespace {
+
+// The collision test with `a` taken to lie at `aBox` (its bounds, or where they would be moved to).
+int64_t overlapCount(TreeNode *a, const Rect &aBox, TreeNode *b) {
+    if (!collisionEligible(a) || !collisionEligible(b) || !aBox.intersects(b->bounds())) return 0;
+    const bool aLeft = aBox.x0 < b->bounds().x0;
+    TreeNode *left = aLeft ? a : b;
+    TreeNode *right = aLeft ? b : a;
+    const Rect &l = aLeft ? aBox : b->bounds();
+    const Rect &r = aLeft ? b->bounds() : aBox;
     Rect overlap = l.intersection(r);
     if (overlap.empty()) return 0;
     int64_t area = int64_t(overlap.width()) * overlap.height();
@@ -123,9 +128,8 @@ int64_t collisionTest(TreeNode *a, TreeNode *b) {
     bool rightBox = right->asImage()->collideByBox();
     if (leftBox && rightBox) return area;
     if (leftBox || rightBox) {
-        TreeNode *masked = leftBox ? right : left;
-        CollisionMap *map = collisionMapOf(masked);
-        return map ? countMapInBox(*map, masked->bounds(), overlap) : 0;
+        CollisionMap *map = collisionMapOf(leftBox ? right : left);
+        return map ? countMapInBox(*map, leftBox ? r : l, overlap) : 0;
     }
     CollisionMap *leftMap = collisionMapOf(left);
     CollisionMap *rightMap = collisionMapOf(right);
@@ -133,17 +137,26 @@ int64_t collisionTest(TreeNode *a, TreeNode *b) {
     return countSharedPixels(*leftMap, *rightMap, int64_t(r.x0) - l.x0, int64_t(r.y0) - l.y0, overlap.height());
 }
 
-int64_t collisionsWithChildren(TreeNode *node, TreeNode *parent, std::vector<TreeNode *> &touching) {
-    if (!node || !parent || !node->asImage() || !node->bounds().intersects(parent->subtreeBounds())) return 0;
+// collisionsWithChildren with `node` taken to lie at `box`; `touching` may be null.
+int64_t overlapWithChildren(TreeNode *node, const Rect &box, TreeNode *parent, std::vector<TreeNode *> *touching) {
+    if (!node || !parent || !node->asImage() || !box.intersects(parent->subtreeBounds())) return 0;
     int64_t total = 0;
     for (const auto &child : parent->children()) {
         if (child.get() == node) continue;
-        int64_t count = collisionTest(node, child.get());
+        int64_t count = overlapCount(node, box, child.get());
         if (count <= 0) continue;
-        touching.push_back(child.get());
+        if (touching) touching->push_back(child.get());
         total += count;
     }
     return total;
+}
+
+}  // namespace
+
+int64_t collisionTest(TreeNode *a, TreeNode *b) { return overlapCount(a, a->bounds(), b); }
+
+int64_t collisionsWithChildren(TreeNode *node, TreeNode *parent, std::vector<TreeNode *> &touching) {
+    return node ? overlapWithChildren(node, node->bounds(), parent, &touching) : 0;
 }
 
 bool collidesInSubtree(const ImageTree &tree, TreeNode *node, std::vector<TreeNode *> &touching) {
@@ -153,7 +166,37 @@ bool collidesInSubtree(const ImageTree &tree, TreeNode *node, std::vector<TreeNo
     return touching.size() > before;
 }
 
+namespace {
+
+// Whether moving `node` a pixel any way and recomputing it would only shift its bounds by that
+// pixel: an untiled sprite without children, current (screen place and bounds), at a whole-pixel
+// place well inside the coordinate range.
+bool shiftsByWholePixels(TreeNode *node) {
+    SpriteNode *sprite = node->asSprite();
+    if (!sprite || sprite->tileMode() != TileNone || !node->children().empty()) return false;
+    constexpr int32_t kFraction = TreeNode::kFixedOne - 1;
+    if ((node->localXFixed() & kFraction) != 0 || (node->localYFixed() & kFraction) != 0) return false;
+    constexpr int32_t kInside = TreeNode::kMaxCoordinate - 1;
+    for (int32_t v : {node->localX(), node->localY(), node->screenX(), node->screenY()})
+        if (v <= -kInside || v >= kInside) return false;
+    const Rect &b = node->bounds();
+    if (b.x0 <= INT32_MIN + 1 || b.y0 <= INT32_MIN + 1 || b.x1 >= INT32_MAX - 1 || b.y1 >= INT32_MAX - 1) return false;
+    return node->screenPlaceCurrent() && b == sprite->frameRect();
+}
+
+}  // namespace
+
 CollisionGradient collisionGradient(TreeNode *node, TreeNode *other) {
+    if (shiftsByWholePixels(node)) {
+        // The same counts without moving the node: only its bounds take part in the tests.
+        const Rect b = node->bounds();
+        auto overlapAt = [&](int32_t dx, int32_t dy) {
+            Rect moved{b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
+            int64_t count = overlapCount(node, moved, other);
+            return count != 0 ? count : overlapWithChildren(node, moved, other, nullptr);
+        };
+        return {overlapAt(1, 0) - overlapAt(-1, 0), overlapAt(0, 1) - overlapAt(0, -1)};
+    }
     const int32_t x = node->localX(), y = node->localY();
     auto overlapAt = [&](int32_t px, int32_t py) {
         node->setPosition(px, py);

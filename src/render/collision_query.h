@@ -51,8 +51,9 @@ struct CollisionGradient {
     int64_t y = 0;
 };
 // How the overlap with `other` (or with its children when the node misses `other` itself) changes
-// when the node moves one pixel each way: right minus left, down minus up. The node is moved and
-// recomputed at once, then put back; it is left invalid.
+// when the node moves one pixel each way: right minus left, down minus up. A node that is current
+// and would only shift is tested at the shifted bounds and left untouched; any other is moved and
+// recomputed at once, then put back, and left invalid.
 CollisionGradient collisionGradient(TreeNode *node, TreeNode *other);
 
 }  // namespace tessary

@@ -51,15 +51,26 @@ void TreeNode::setVisible(int32_t value) {
 
 std::unique_ptr<TreeNode> TreeNode::clone() const { return std::make_unique<TreeNode>(); }
 
-void TreeNode::recompute() {
-    screenX_ = localX_;
-    screenY_ = localY_;
-    screenColor_ = localColor_;
+TreeNode::ScreenPlace TreeNode::placeFromParent() const {
+    ScreenPlace place{localX_, localY_, localColor_};
     if (parent_) {
-        screenX_ = addFixed(screenX_, parent_->screenX_);
-        screenY_ = addFixed(screenY_, parent_->screenY_);
-        if (!parent_->screenColor_.identity) screenColor_ = ColorTransform::compose(parent_->screenColor_, localColor_);
+        place.x = addFixed(place.x, parent_->screenX_);
+        place.y = addFixed(place.y, parent_->screenY_);
+        if (!parent_->screenColor_.identity) place.color = ColorTransform::compose(parent_->screenColor_, localColor_);
     }
+    return place;
+}
+
+void TreeNode::recompute() {
+    ScreenPlace place = placeFromParent();
+    screenX_ = place.x;
+    screenY_ = place.y;
+    screenColor_ = place.color;
+}
+
+bool TreeNode::screenPlaceCurrent() const {
+    ScreenPlace place = placeFromParent();
+    return place.x == screenX_ && place.y == screenY_ && place.color == screenColor_;
 }
 
 void TreeNode::addedToTree() {

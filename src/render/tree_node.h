@@ -83,6 +83,8 @@ public:
     bool visibleWithAncestors() const;
     bool hitTestable() const { return hitTestable_; }
     bool invalid() const { return invalid_; }
+    // Whether the screen position and colour are what recomputing would make them.
+    bool screenPlaceCurrent() const;
     const RtString &name() const { return name_; }
     int32_t id() const { return id_; }
     Actor *owner() const { return owner_; }
@@ -109,6 +111,12 @@ private:
     size_t indexInParent() const;
     void repositionAmongSiblings();
     void setTreeOfSubtree(ImageTree *tree);
+    // Where recomputing puts the node on screen, and its screen colour.
+    struct ScreenPlace {
+        int32_t x, y;
+        ColorTransform color;
+    };
+    ScreenPlace placeFromParent() const;
 
     // What the walk and the collision tests read of every node lies in its first two cache lines.
     Rect subtreeBounds_ = Rect::emptyRect();

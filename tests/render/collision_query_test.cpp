@@ -273,14 +273,60 @@ TEST(CollisionGradient, PointsAlongTheGrowingOverlapAndRestoresThePosition) {
     // A 4 x 4 block whose top-left corner overlaps the wall's bottom-right 2 x 2 corner.
     SpriteNode *wall = scene.sprite(std::vector<std::string>(10, std::string(10, '#')), 20, 20);
     SpriteNode *block = scene.sprite({"####", "####", "####", "####"}, 28, 28);
-    scene.tree.walk();
-    // Right: 1 x 2 = 2, left: 3 x 2 = 6; down: 2 x 1 = 2, up: 2 x 3 = 6.
-    CollisionGradient g = collisionGradient(block, wall);
-    EXPECT_EQ(g.x, 2 - 6);
-    EXPECT_EQ(g.y, 2 - 6);
-    EXPECT_EQ(block->localX(), 28);
-    EXPECT_EQ(block->bounds(), (Rect{28, 28, 31, 31}));
-    EXPECT_TRUE(block->invalid());
+    // Current (the block's bounds are only shifted) and not current (the block was moved after the
+    // walk, so it is recomputed at each place and left to the next refresh).
+    for (bool current : {true, false}) {
+        SCOPED_TRACE(current ? "current" : "moved since the walk");
+        if (!current) block->setPosition(40, 40);
+        scene.tree.walk();
+        if (!current) block->setPosition(28, 28);
+        // Right: 1 x 2 = 2, left: 3 x 2 = 6; down: 2 x 1 = 2, up: 2 x 3 = 6.
+        CollisionGradient g = collisionGradient(block, wall);
+        EXPECT_EQ(g.x, 2 - 6);
+        EXPECT_EQ(g.y, 2 - 6);
+        EXPECT_EQ(block->localX(), 28);
+        EXPECT_EQ(block->bounds(), (Rect{28, 28, 31, 31}));
+        EXPECT_EQ(block->invalid(), !current);
+    }
+}
+
+// Shifting a current node's bounds must count what moving and recomputing it counts, whatever the
+// pictures, boxes, parents and children.
+TEST(CollisionGradient, CurrentNodesGiveTheSameGradientAsMovedOnes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        CollisionScene scene;
+        TreeNode *group = nullptr;
+        if (round % 3 == 0) {
+            group = scene.tree.add(nullptr, std::make_unique<TreeNode>());
+            group->setPosition(int32_t(random() % 7) - 3, int32_t(random() % 7) - 3);
+        }
+        TreeNode *other;
+        if (round % 5 == 1) {
+            other = scene.tree.add(nullptr, std::make_unique<TreeNode>());
+            scene.sprite(randomRows(random, 9, 7), 50, 50, other);
+            boxNode(scene, 56, 52, 5, 5, other);
+        } else if (round % 5 == 2) {
+            other = boxNode(scene, 50, 50, 9, 6);
+        } else {
+            other = scene.sprite(randomRows(random, 1 + int32_t(random() % 40), 1 + int32_t(random() % 9)), 50, 50);
+        }
+        SpriteNode *node = scene.sprite(randomRows(random, 1 + int32_t(random() % 40), 1 + int32_t(random() % 9)),
+                                        40 + int32_t(random() % 20), 44 + int32_t(random() % 12), group);
+        node->setCollideByBox(round % 4 == 3);
+        scene.tree.walk();
+        const int32_t x = node->localX(), y = node->localY();
+        CollisionGradient shifted = collisionGradient(node, other);
+        const Rect bounds = node->bounds();
+        node->setPosition(x + 3, y);
+        scene.tree.walk();
+        node->setPosition(x, y);
+        CollisionGradient moved = collisionGradient(node, other);
+        EXPECT_EQ(shifted.x, moved.x);
+        EXPECT_EQ(shifted.y, moved.y);
+        EXPECT_EQ(node->bounds(), bounds);
+    }
 }
 
 TEST(CollisionGradient, FallsBackToTheOthersChildren) {
