@@ -24,6 +24,7 @@ class TreeNode;
 class SpriteNode;
 class SpriteResource;
 class AnimationTable;
+struct AnimationEntry;
 class CanvasResource;
 class ActorEventSet;
 
@@ -135,10 +136,14 @@ public:
     ActorPaths paths;
     std::unique_ptr<TileSet> tiles;
     std::shared_ptr<AnimationTable> animations;
+    // Its entry of the animation's name, found when the name was chosen (entries are never removed
+    // or replaced); null until an animation is chosen.
+    AnimationEntry *animationEntry = nullptr;
     // The activation regions the actor belongs to.
     std::vector<ActorSerial> regions;
     // Actions waiting for frames of the animation.
     WaitingActionQueue waiting;
+    // The chosen animation (`animationEntry` is its entry).
     RtString animationName;
 
     const RtString name;

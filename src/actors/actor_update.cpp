@@ -163,13 +163,14 @@ void ActorModel::checkInView(Actor &a) {
         behaviour_->raise(a, EventKind::outOfVision);
         if (actor(serial) != &a) return;
     }
-    if (!a.active || !a.eventSet) return;
+    // Only actors skipped out of view start or stop being processed here.
+    if (!a.active || !a.eventSet || !a.eventSet->skipWhenOutOfView) return;
     bool processed = services_->actors().isProcessed(serial);
-    if (processed && a.eventSet->skipWhenOutOfView && !a.inView) {
+    if (processed && !a.inView) {
         a.processedPerFrame = 0;
         services_->postActorOperation(deferredOperation(serial, DeferredCode::stopProcessing));
         if (a.inCollisionSet) services_->postActorOperation(deferredOperation(serial, DeferredCode::leaveCollisionSet));
-    } else if (!processed && a.inView && a.eventSet->skipWhenOutOfView) {
+    } else if (!processed && a.inView) {
         a.processedPerFrame = 1;
         services_->postActorOperation(deferredOperation(serial, DeferredCode::startProcessing));
         if (a.inCollisionSet) services_->actors().addToCollisionSet(serial);

@@ -72,6 +72,7 @@ bool ActorModel::selectAnimation(Actor &actor, const RtString &name, bool keepFr
     SpriteNode *sprite = spriteNode(actor);
     if (!entry || !sprite) return false;
     actor.animationName = name;
+    actor.animationEntry = entry;
     sprite->setAction(entry->isSequence ? entry->sequence.sourceAnimation : name);
     int32_t frame = keepFrame ? sprite->frameIndex() : 0;
     if (entry->isSequence && !entry->sequence.frames.empty()) {

@@ -49,7 +49,8 @@ bool ActorModel::stepSequence(Actor &actor, AnimationSequence &s) {
 bool ActorModel::stepAnimation(Actor &actor) {
     SpriteNode *sprite = spriteNode(actor);
     if (!sprite) return false;
-    AnimationEntry *entry = actor.animations ? actor.animations->find(actor.animationName) : nullptr;
+    AnimationEntry *entry = actor.animationEntry;
+    if (!entry && actor.animations) entry = actor.animations->find(actor.animationName);
     if (entry && entry->isSequence) return stepSequence(actor, entry->sequence);
     SpriteAction *action = sprite->action();
     // An animation without frames (a built-in entry, a missing picture) never steps or ends.
