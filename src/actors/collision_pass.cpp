@@ -224,11 +224,16 @@ void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
     model_.clearPositionsChanged();
     bool firstContact = contacts_.insert(ev.serial, col.serial);
     framePairs_.insert(ev.serial, col.serial);
-    double angle = separateActors(ev, col, MOVE_BOTH_ACTORS, true) * 180.0 / std::numbers::pi;
-    ++collisionEvents_;
     ActorBehaviour &behaviour = model_.behaviour();
+    const EventTarget target = behaviour.targetOf(ev);
+    // The angle only chooses actions by side. Finding it may move the actors and always puts them
+    // back, so without such an action it is not looked for.
+    double angle = 0;
+    if (behaviour.delivery().collisionTestsSide(target, col.name, col.cloneName))
+        angle = separateActors(ev, col, MOVE_BOTH_ACTORS, true) * 180.0 / std::numbers::pi;
+    ++collisionEvents_;
     // The names pick the action lists before any action runs, so they are not copied.
-    behaviour.delivery().collision(behaviour.targetOf(ev), col.serial, col.name, col.cloneName, angle, firstContact);
+    behaviour.delivery().collision(target, col.serial, col.name, col.cloneName, angle, firstContact);
     refreshIfMoved();
 }
 

@@ -153,6 +153,18 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
         target.actor, other);
 }
 
+bool EventDelivery::collisionTestsSide(const EventTarget &target, const RtString &otherName,
+                                       const RtString &otherClone) const {
+    if (!enabled(target, event_bit::collision)) return false;
+    const ActorEventSet &set = *target.set;
+    for (const ActionList *list : {&set.actionsFor(EventKind::collision, otherName),
+                                   &set.actionsFor(EventKind::collision, otherClone),
+                                   &set.anyActorActions(EventKind::collision)})
+        for (const ActionRecord *action : *list)
+            if (action->collisionSide() != 0) return true;
+    return false;
+}
+
 void EventDelivery::collision(const EventTarget &target, ActorSerial other, const RtString &otherName,
                               const RtString &otherClone, double angleDegrees, bool firstContact) {
     if (!enabled(target, event_bit::collision)) return;

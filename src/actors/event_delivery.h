@@ -60,6 +60,8 @@ public:
     void activation(const EventTarget &target, const RtString &senderClone, ActivationSenders &senders);
     void collisionFinish(const EventTarget &target, ActorSerial other, const RtString &otherName,
                          const RtString &otherClone);
+    // Whether one of the Collision actions a hit by `other` would run accepts only some sides.
+    bool collisionTestsSide(const EventTarget &target, const RtString &otherName, const RtString &otherClone) const;
     // Runs the Collision actions whose side accepts `angleDegrees`; repeat-off ones only on a first contact.
     void collision(const EventTarget &target, ActorSerial other, const RtString &otherName, const RtString &otherClone,
                    double angleDegrees, bool firstContact);

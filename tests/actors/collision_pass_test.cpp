@@ -172,6 +172,22 @@ TEST_F(CollisionTest, TheSideIsTheSideOfTheOtherActorThatWasHit) {
 
 class RepeatTest : public CollisionTest, public ::testing::WithParamInterface<bool> {};
 
+// The side is found when any of the lists a hit runs asks for one, not only the first: without it a
+// hit on the right would pass for one on the left (angle 0).
+TEST_F(CollisionTest, TheSideIsFoundWhenAnyListTestsIt) {
+    setFor("ball", {onCollision("wall", transparency(0.5)), onCollision("Any Actor", transparency(0.3), 3)});
+    Actor &ball = place("ball", 0, 0);
+    Actor &wall = place("wall", -8, 0);
+    ball.vars().xvelocity = -3;
+    frame(ball);
+    EXPECT_NEAR(ball.transparency, 0.5, 1e-9) << "a hit on the wall's right side runs no left-side action";
+    s.model.setPosition(wall, 8, 0);
+    ball.vars().xvelocity = 3;
+    pass().clearContacts();
+    frame(ball);
+    EXPECT_NEAR(ball.transparency, 0.3, 1e-9) << "a hit on its left side runs both, the left-side one last";
+}
+
 TEST_P(RepeatTest, RepeatOffRunsOnceAContactAndAgainAfterCollisionFinish) {
     bool repeatOff = GetParam();
     setFor("ball", {onCollision("wall", mark(), 0, repeatOff), finishMark("wall")});
