@@ -129,6 +129,8 @@ public:
     uint8_t pathXDirection = kPathForward;
     uint8_t pathYDirection = kPathForward;
     bool destroyRequested = false;
+    // The collision pass in which the actor last raised Collision (it then leads pairs of the frame).
+    uint64_t framePairsPass = 0;
     int32_t framesToAnimate = -1;
     int32_t followMouseAxis = NoneAxis;
     int32_t anteriorFrame = 0;

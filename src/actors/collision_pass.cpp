@@ -39,6 +39,7 @@ bool roughlySquare(int32_t width, int32_t height) {
 
 void CollisionPass::prepare() {
     framePairs_.clear();
+    ++passNumber_;
     refreshBounds();
     gridBuilt_ = false;
 }
@@ -146,11 +147,14 @@ void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uin
     // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
     // Most of them are near, so found already.
     size_t near = out.size();
-    for (const ActorPairSet *pairs : {&contacts_, &framePairs_})
+    const bool leadsFramePairs = actor.framePairsPass == passNumber_;
+    for (const ActorPairSet *pairs : {&contacts_, &framePairs_}) {
+        if (pairs == &framePairs_ && !leadsFramePairs) continue;
         pairs->forEachPartner(actor.serial, [&](ActorSerial other) {
             int64_t p = grid_.positionOf(other);
             if (p >= 0 && !std::binary_search(out.begin(), out.begin() + near, uint32_t(p))) out.push_back(uint32_t(p));
         });
+    }
     if (out.size() > near) {
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -204,7 +208,7 @@ bool CollisionPass::touching(TreeNode *a, TreeNode *b) const {
 }
 
 bool CollisionPass::pairCollides(Actor &actor, Actor &other) {
-    if (framePairs_.contains(actor.serial, other.serial)) return true;
+    if (actor.framePairsPass == passNumber_ && framePairs_.contains(actor.serial, other.serial)) return true;
     if (!actor.node || !other.node) return false;
     if (touching(actor.node, other.node)) return true;
     std::vector<TreeNode *> hits;
@@ -224,6 +228,7 @@ void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
     model_.clearPositionsChanged();
     bool firstContact = contacts_.insert(ev.serial, col.serial);
     framePairs_.insert(ev.serial, col.serial);
+    ev.framePairsPass = passNumber_;
     ActorBehaviour &behaviour = model_.behaviour();
     const EventTarget target = behaviour.targetOf(ev);
     // The angle only chooses actions by side. Finding it may move the actors and always puts them

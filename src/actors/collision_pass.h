@@ -83,6 +83,9 @@ private:
     ActorModel &model_;
     ActorPairSet contacts_;
     ActorPairSet framePairs_;
+    // Counts the passes (frame pairs emptied): an actor not marked with the current one leads no
+    // frame pair, and the set is not searched for it.
+    uint64_t passNumber_ = 1;
     uint64_t collisionEvents_ = 0;
     bool broadPhase_ = true;
     CollisionGrid grid_;

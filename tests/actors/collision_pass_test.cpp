@@ -226,6 +226,22 @@ TEST_F(CollisionTest, OnlyNamedActiveCollidingActorsAreTested) {
     EXPECT_FALSE(pass().contacts().contains(ball.serial, big.serial));
 }
 
+// Named both by its name and by its clone name, the wall is tested twice a frame; the second test
+// collides because the first raised Collision this frame, though the bounce has parted them.
+TEST_F(CollisionTest, APairHitThisFrameCollidesAgainWhenTestedAgain) {
+    setFor("ball", {onCollision("wall", response(MOVE_BOTH_ACTORS, USE_SPECIFIED_MASS, 1, 1, 1, 1)),
+                    onCollision("wall.0", mark())});
+    dotTemplate();
+    Actor &ball = place("ball", 0, 0);
+    Actor &wall = place("wall", 8, 0, 0);
+    ball.vars().xvelocity = 1;
+    frame(ball);
+    EXPECT_GE(wall.vars().x - ball.vars().x, 10) << "the bounce parted them";
+    EXPECT_EQ(marks(), 2u) << "one Collision for each test";
+    frame(ball);
+    EXPECT_EQ(marks(), 2u) << "apart, and no longer a pair of this frame";
+}
+
 TEST_F(CollisionTest, AnyActorTestsEveryProcessedActorAndHiddenOnesDoNotCollide) {
     setFor("ball", {onCollision("Any Actor", transparency(0.5))});
     Actor &ball = place("ball", 0, 0);
