@@ -29,7 +29,6 @@ constexpr ActionFieldSpec kCommon[] = {
 // Without the waiting animation, for Activation Event.
 constexpr ActionFieldSpec kCommonWithoutAnimation[] = {kCommon[0], kCommon[1], kCommon[2], kCommon[3], kCommon[5]};
 
-constexpr ActionFieldSpec kNamedEvent[] = {text("name", f::eventName)};
 constexpr ActionFieldSpec kAnimationEvent[] = {text("animation", f::eventName, R::animation)};
 constexpr ActionFieldSpec kPathEvent[] = {text("path", f::eventName, R::path)};
 constexpr ActionFieldSpec kTimerEvent[] = {text("timer", f::eventName, R::timer)};

@@ -247,9 +247,12 @@ bool checkGlobalCode(const GameBuild &build, std::vector<std::string> &warnings,
             if (d.isError)
                 return file.empty() ? error.set("game.json", textPath, atLine + d.message)
                                     : error.set(file, line, d.message);
-            warnings.push_back((file.empty() ? "game.json: " + textPath + ": " + atLine
-                                             : file + (d.line > 0 ? ":" + std::to_string(d.line) : "") + ": ") +
-                               "warning: " + d.message);
+            std::string where = file.empty() ? "game.json: " + textPath + ": " + atLine : file;
+            if (!file.empty()) {
+                if (d.line > 0) where += ':' + std::to_string(d.line);
+                where += ": ";
+            }
+            warnings.push_back(where + "warning: " + d.message);
         }
         if (!compiled)
             return error.set(file.empty() ? "game.json" : file, file.empty() ? textPath : "",

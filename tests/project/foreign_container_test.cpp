@@ -111,7 +111,7 @@ uint32_t u32At(const std::vector<uint8_t> &bytes, size_t at) {
 
 TEST(DamagedContainer, FailsWithOneMessageAndWritesNothing) {
     const Damage damages[] = {
-        {"no trailer", [](std::vector<uint8_t> &b) { b.resize(b.size() - 3); },
+        {"no trailer", [](std::vector<uint8_t> &b) { b.erase(b.end() - 3, b.end()); },
          ": a game container (it has no \"TSYX\" trailer)"},
         {"trailer past the end", [](std::vector<uint8_t> &b) { b[b.size() - 9] = 0x7f; },
          ": trailer: positions inside the file"},
