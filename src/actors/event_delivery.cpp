@@ -3,6 +3,7 @@
 #include "actors/collision_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace tessary {
@@ -17,6 +18,13 @@ struct MarkerNames {
 const MarkerNames &markers() {
     static const MarkerNames names;
     return names;
+}
+
+// The lists a hit by another actor runs, in order: under its name, under its clone name, then
+// under "Any Actor".
+std::array<const ActionList *, 3> hitLists(const ActorEventSet &set, EventKind kind, const RtString &otherName,
+                                           const RtString &otherClone) {
+    return {&set.actionsFor(kind, otherName), &set.actionsFor(kind, otherClone), &set.anyActorActions(kind)};
 }
 
 }  // namespace
@@ -146,20 +154,14 @@ void EventDelivery::collisionFinish(const EventTarget &target, ActorSerial other
                                     const RtString &otherClone) {
     if (!enabled(target, event_bit::collisionFinish)) return;
     ActorEventSet &set = *target.set;
-    const ActionList &any = set.anyActorActions(EventKind::collisionFinish);
-    run(set,
-        {&set.actionsFor(EventKind::collisionFinish, otherName),
-         &set.actionsFor(EventKind::collisionFinish, otherClone), &any},
-        target.actor, other);
+    auto lists = hitLists(set, EventKind::collisionFinish, otherName, otherClone);
+    run(set, {lists[0], lists[1], lists[2]}, target.actor, other);
 }
 
 bool EventDelivery::collisionTestsSide(const EventTarget &target, const RtString &otherName,
                                        const RtString &otherClone) const {
     if (!enabled(target, event_bit::collision)) return false;
-    const ActorEventSet &set = *target.set;
-    for (const ActionList *list : {&set.actionsFor(EventKind::collision, otherName),
-                                   &set.actionsFor(EventKind::collision, otherClone),
-                                   &set.anyActorActions(EventKind::collision)})
+    for (const ActionList *list : hitLists(*target.set, EventKind::collision, otherName, otherClone))
         for (const ActionRecord *action : *list)
             if (action->collisionSide() != 0) return true;
     return false;
@@ -169,14 +171,12 @@ void EventDelivery::collision(const EventTarget &target, ActorSerial other, cons
                               const RtString &otherClone, double angleDegrees, bool firstContact) {
     if (!enabled(target, event_bit::collision)) return;
     ActorEventSet &set = *target.set;
-    const ActionList &any = set.anyActorActions(EventKind::collision);
+    auto lists = hitLists(set, EventKind::collision, otherName, otherClone);
     Skip skip = [&](const ActionRecord &a) {
         if (a.u8(action_field::collisionRepeatOff) != 0 && !firstContact) return true;
         return !collisionSideMatches(a.collisionSide(), angleDegrees);
     };
-    run(set,
-        {&set.actionsFor(EventKind::collision, otherName), &set.actionsFor(EventKind::collision, otherClone), &any},
-        target.actor, other, skip);
+    run(set, {lists[0], lists[1], lists[2]}, target.actor, other, skip);
 }
 
 bool changeEventMask(int32_t &mask, int32_t bit, bool enable) {
