@@ -263,6 +263,14 @@ constexpr size_t kGameStartAt = 22, kCountAt = 26, kFirstPositionAt = 35, kSecon
 // The entry position stored at `at` of the index.
 uint32_t positionOf(const std::vector<uint8_t> &bytes, size_t at) { return u32At(bytes.data() + at); }
 
+// Loads `bytes` as the archive of a game of a recent format, whose compressed entries are NRV2B.
+::testing::AssertionResult loadOfRecentFormat(ResourceArchive &archive, const std::vector<uint8_t> &bytes) {
+    RWopsPtr stream(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
+    if (!archive.loadArchive(stream)) return ::testing::AssertionFailure() << "the archive does not load";
+    storedStringState().gameFormatVersion = 26;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ResourceArchive, CorruptHeadersFailToLoadAndLeaveTheStream) {
     StoredStringStateGuard guard;
     struct Case {
@@ -336,10 +344,7 @@ TEST(ResourceArchive, CorruptEntriesYieldNothing) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ResourceArchive archive;
-        RWopsPtr stream(SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())));
-        ASSERT_TRUE(archive.loadArchive(stream));
-        // Compressed entries of this archive are NRV2B, as for a game of a recent format.
-        storedStringState().gameFormatVersion = 26;
+        ASSERT_TRUE(loadOfRecentFormat(archive, c.bytes));
         EXPECT_EQ(archive.findBinaryData(RtString("blob")), nullptr);
         // The other entry is unharmed.
         TextData *note = archive.findTextData(RtString("note"));
@@ -378,9 +383,7 @@ TEST(ResourceArchive, EntryPayloadsExpandWholeOrNotAtAll) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ResourceArchive archive;
-        RWopsPtr stream(SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())));
-        ASSERT_TRUE(archive.loadArchive(stream));
-        storedStringState().gameFormatVersion = 26;
+        ASSERT_TRUE(loadOfRecentFormat(archive, c.bytes));
         ArchiveEntryHeader header;
         std::vector<uint8_t> payload = {1, 2, 3};
         EXPECT_EQ(archive.readEntryPayload(positionOf(c.bytes, kSecondPositionAt), header, payload), c.expands);
