@@ -18,7 +18,7 @@
 #include "actors/collision_pass.h"
 #include "actors/path_table.h"
 #include "actors/walk_order.h"
-#include "data/flat_key_map.h"
+#include "data/serial_table.h"
 #include "game/actor_system.h"
 #include "game/script_variable_exchange.h"
 #include "render/rect.h"
@@ -295,7 +295,7 @@ private:
     // Looked up many times a frame: hashed. Nothing walks it in an order that shows.
     std::unordered_map<ActorSerial, std::unique_ptr<Actor>> actors_;
     // The same actors in one flat array, for lookups: the collision pass makes several per event.
-    FlatKeyMap<Actor *> actorIndex_;
+    SerialTable<Actor *> actorIndex_;
     // (parent, child) for every actor with a parent: deleting an actor finds its children without
     // walking every actor.
     std::set<std::pair<ActorSerial, ActorSerial>> children_;

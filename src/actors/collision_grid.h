@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/flat_key_map.h"
+#include "data/serial_table.h"
 #include "game/actor_registry.h"
 #include "render/rect.h"
 
@@ -77,7 +77,7 @@ private:
     // one by one until there are enough of them to place everything again.
     std::vector<uint8_t> moved_;
     std::vector<uint32_t> movedList_;
-    FlatKeyMap<uint32_t> positions_;
+    SerialTable<uint32_t> positions_;
 };
 
 }  // namespace tessary

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/flat_key_map.h"
+#include "data/serial_table.h"
 #include "data/keyed_table.h"
 #include "data/rt_string.h"
 
@@ -97,8 +97,8 @@ private:
 
     ActorSerial lastSerial_ = 0;
     KeyedTable<ActorSerial, LiveActor> live_;
-    // The entries of `live_` (whose nodes never move) in one flat array, for the many lookups a frame.
-    FlatKeyMap<IndexEntry> liveIndex_;
+    // The entries of `live_` (whose nodes never move) by serial, for the many lookups a frame.
+    SerialTable<IndexEntry> liveIndex_;
     ListTable named_;
     NameTable started_;
     NameTable loaded_;
