@@ -6,24 +6,14 @@
 # every Draw Actor event, to 1 (not drawn). From frame 5, when the finished animation has stopped,
 # every frame must be the same.
 set(work ${BINARY_DIR}/e2e/action_kinds)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
 foreach(name action_kinds action_kinds_expected)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
-  endif()
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 25 --frame-hashes ${work}/${name}.hashes
-                          --data ${work}/${name}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${name}.hashes lines)
-  list(SUBLIST lines 4 -1 from5_${name})
+  pack_project(${name})
+  frame_hashes(${name} 25 hashes)
+  list(SUBLIST hashes 4 -1 from5_${name})
 endforeach()
 if(NOT from5_action_kinds STREQUAL from5_action_kinds_expected)
   message(FATAL_ERROR "the actions' results differ from the stored ones:\n${from5_action_kinds}\n"

@@ -13,11 +13,10 @@
 # - "All Actors" with two senders expected runs once both have sent, a sender sending often counting
 #   once; an Activation Event whose sender filter names another actor is never sent.
 set(work ${BINARY_DIR}/e2e/event_rules)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-include(${CMAKE_CURRENT_LIST_DIR}/support/screen_compare.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 foreach(name event_rules event_rules_expected)
   pack_project(${name})
 endforeach()
@@ -48,17 +47,9 @@ endforeach()
 # Event sets stored at older format versions: raw action records before 17, packed from 17, a skip
 # byte from 28; the path `line` is written in each version's own layout, so the walker walks at every
 # one. (Before 11 timers have no repeat count, before 10 no senders count.)
-function(pack_at version)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/event_rules -o ${work}/v${version}.dat --dat -q
-                          --format-version ${version}
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack at version ${version} exited with ${status}: ${errors}")
-  endif()
-endfunction()
 foreach(version 11 16 17 21 22 27 28 29)
-  pack_at(${version})
-  replayed_frame_hash(v${version} 40 "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" atVersion)
+  pack_project_at(event_rules ${version})
+  replayed_frame_hash(event_rules-v${version} 40 "${presses}14 mouse-down left 12 92\n15 mouse-up left 12 92\n" atVersion)
   if(NOT atVersion STREQUAL expected)
     message(FATAL_ERROR "version ${version} ends on another screen than the expected one")
   endif()

@@ -3,56 +3,31 @@
 # were made (four while the key was held, the first frame twice; one for an action that skips held
 # keys; three timer expiries; a ring beside the hero on key up; the victim gone).
 set(work ${BINARY_DIR}/e2e/key_timer_actions)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-function(pack_project name)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
-  endif()
-endfunction()
-
-# The last frame's hash of a run of `game` with the replayed input `input` (empty: none).
-function(last_frame_hash game input out)
-  set(replay "")
-  if(NOT input STREQUAL "")
-    file(WRITE ${work}/${game}-${out}.input "${input}")
-    set(replay --input ${work}/${game}-${out}.input)
-  endif()
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 20 ${replay}
-                          --frame-hashes ${work}/${game}-${out}.hashes --data ${work}/${game}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${game}-${out}.hashes lines)
-  list(GET lines -1 last)
-  set(${out} "${last}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
 pack_project(key_timer_actions)
 pack_project(key_timer_expected)
-last_frame_hash(key_timer_expected "" expected)
+last_frame_hash(key_timer_expected 20 expected)
 # The actors start at the first region check and take keys from the frame after it.
-last_frame_hash(key_timer_actions "5 key-down right\n8 key-up right\n10 key-down pocket_up\n11 key-up pocket_up\n" played)
+replayed_frame_hash(key_timer_actions 20 "5 key-down right\n8 key-up right\n10 key-down pocket_up\n11 key-up pocket_up\n" played)
 if(NOT played STREQUAL expected)
   message(FATAL_ERROR "the played game ends on another screen than the expected one: ${played} / ${expected}")
 endif()
 # One more held frame is one more mark: the screens must differ.
-last_frame_hash(key_timer_actions "5 key-down right\n9 key-up right\n10 key-down pocket_up\n11 key-up pocket_up\n" longer)
+replayed_frame_hash(key_timer_actions 20 "5 key-down right\n9 key-up right\n10 key-down pocket_up\n11 key-up pocket_up\n" longer)
 if(longer STREQUAL expected)
   message(FATAL_ERROR "holding the key a frame longer made no other mark")
 endif()
 # The handheld button left out: no mark of it.
-last_frame_hash(key_timer_actions "5 key-down right\n8 key-up right\n" noButton)
+replayed_frame_hash(key_timer_actions 20 "5 key-down right\n8 key-up right\n" noButton)
 if(noButton STREQUAL expected)
   message(FATAL_ERROR "the handheld button made no mark")
 endif()
 # No key at all: no marks of keys, the victim stays.
-last_frame_hash(key_timer_actions "" idle)
+last_frame_hash(key_timer_actions 20 idle)
 if(idle STREQUAL expected)
   message(FATAL_ERROR "the game without keys ends like the one with keys")
 endif()

@@ -4,35 +4,21 @@
 # out of view, survives leaving it and comes back when moved back. The last frame equals a project
 # placing exactly those actors by hand.
 set(work ${BINARY_DIR}/e2e/out_of_view)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
 foreach(name out_of_view out_of_view_expected)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
-  endif()
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 100 --frame-hashes ${work}/${name}.hashes
-                          --data ${work}/${name}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${name}.hashes lines)
-  list(GET lines -1 last)
-  string(REGEX REPLACE "^[0-9]+ " "" last "${last}")
-  set(${name} "${last}")
-  set(${name}_lines "${lines}")
+  pack_project(${name})
+  frame_hashes(${name} 100 ${name})
 endforeach()
 
-if(NOT out_of_view STREQUAL out_of_view_expected)
-  message(FATAL_ERROR "the game ends on another screen than expected: ${out_of_view} / ${out_of_view_expected}")
+list(GET out_of_view -1 played)
+list(GET out_of_view_expected -1 expected)
+if(NOT played STREQUAL expected)
+  message(FATAL_ERROR "the game ends on another screen than expected: ${played} / ${expected}")
 endif()
-# Before the timers move the actors the screen is another one.
-list(GET out_of_view_lines 30 early)
-string(REGEX REPLACE "^[0-9]+ " "" early "${early}")
-if(early STREQUAL out_of_view_expected)
+list(GET out_of_view 30 early)
+if(early STREQUAL expected)
   message(FATAL_ERROR "the actors were never on screen before leaving it")
 endif()

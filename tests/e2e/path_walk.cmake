@@ -3,30 +3,14 @@
 # the actor on both axes, once before and once after its x went back to the start). The last frame
 # equals a project placing those actors and stacked dots by hand; one frame fewer or more differs.
 set(work ${BINARY_DIR}/e2e/path_walk)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-foreach(name path_walk path_walk_expected)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}.dat --dat -q
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} exited with ${status}: ${errors}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
-function(last_frame_hash game frames out)
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames ${frames}
-                          --frame-hashes ${work}/${out}.hashes --data ${work}/${game}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${game} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${out}.hashes lines)
-  list(GET lines -1 last)
-  string(REGEX REPLACE "^[0-9]+ " "" last "${last}")
-  set(${out} "${last}" PARENT_SCOPE)
-endfunction()
+foreach(name path_walk path_walk_expected)
+  pack_project(${name})
+endforeach()
 
 last_frame_hash(path_walk_expected 3 expected)
 # The actors start at the first region check (frame 2) and step from frame 3 on: 25 steps.

@@ -2,9 +2,9 @@
 # clock and its screenshot has the project's resolution; unpacking and packing it again gives the
 # same file.
 set(work ${BINARY_DIR}/e2e/project_pack_run)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
 execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/minimal -o ${work}/minimal --player ${PLAYER} --quiet
                 RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
@@ -24,13 +24,4 @@ if(NOT size STREQUAL "00000140000000c8")
   message(FATAL_ERROR "screenshot is not 320 x 200: ${size}")
 endif()
 
-execute_process(COMMAND ${tool} unpack ${work}/minimal -o ${work}/project -q RESULT_VARIABLE status TIMEOUT 60)
-execute_process(COMMAND ${tool} pack ${work}/project -o ${work}/again --player ${PLAYER} -q RESULT_VARIABLE status2 TIMEOUT 60)
-if(NOT status EQUAL 0 OR NOT status2 EQUAL 0)
-  message(FATAL_ERROR "unpack or pack again failed: ${status} ${status2}")
-endif()
-file(SHA256 ${work}/minimal first)
-file(SHA256 ${work}/again second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "pack -> unpack -> pack changed the game")
-endif()
+expect_repacked_unchanged(minimal --player ${PLAYER})

@@ -4,16 +4,13 @@
 # this run, checked by eye: "SCORE:" and "007" on one line, "AB" over "ABCDE", and a green frame
 # with a red diagonal whose inside shows the background.
 set(work ${BINARY_DIR}/e2e/text_and_canvas)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/text_and_canvas -o ${work}/game.dat --dat -q
-                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "pack exited with ${status}: ${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
+
+pack_project(text_and_canvas)
 execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 3 --screenshot ${work}/screen.png
-                        --data ${work}/game.dat
+                        --data ${work}/text_and_canvas.dat
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the game exited with ${status}")
@@ -25,17 +22,8 @@ if(NOT shown STREQUAL expected)
 endif()
 
 # Unpacked, the font comes back as a grid and nothing as raw bytes; packed again, the same file.
-execute_process(COMMAND ${tool} unpack ${work}/game.dat -o ${work}/project -q RESULT_VARIABLE status TIMEOUT 60)
-execute_process(COMMAND ${tool} pack ${work}/project -o ${work}/again.dat --dat -q RESULT_VARIABLE status2 TIMEOUT 60)
-if(NOT status EQUAL 0 OR NOT status2 EQUAL 0)
-  message(FATAL_ERROR "unpack or pack again failed: ${status} ${status2}")
-endif()
-file(SHA256 ${work}/game.dat first)
-file(SHA256 ${work}/again.dat second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "pack -> unpack -> pack changed the game")
-endif()
-file(READ ${work}/project/game.json unpacked)
-if(unpacked MATCHES "\"raw\"" OR NOT EXISTS ${work}/project/fonts/hud.png)
+expect_repacked_unchanged(text_and_canvas.dat --dat)
+file(READ ${work}/text_and_canvas.dat-project/game.json unpacked)
+if(unpacked MATCHES "\"raw\"" OR NOT EXISTS ${work}/text_and_canvas.dat-project/fonts/hud.png)
   message(FATAL_ERROR "the font was not unpacked as a grid")
 endif()

@@ -2,31 +2,16 @@
 # down it: the screen equals a project that lays the copies side by side by hand, at the versions
 # before and after kinds, canvases and the view margin were stored.
 set(work ${BINARY_DIR}/e2e/tile_modes)
-set(tool ${BINARY_DIR}/tools/tessary-tool)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-function(last_frame_hash name version out)
-  execute_process(COMMAND ${tool} pack ${SOURCE_DIR}/tests/projects/${name} -o ${work}/${name}-${version}.dat
-                          --dat -q --format-version ${version}
-                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack ${name} at ${version} exited with ${status}: ${errors}")
-  endif()
-  execute_process(COMMAND ${PLAYER} --headless --fixed-clock --frames 5 --frame-hashes ${work}/${name}-${version}.hashes
-                          --data ${work}/${name}-${version}.dat
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name} at ${version} exited with ${status}: ${errors}")
-  endif()
-  file(STRINGS ${work}/${name}-${version}.hashes lines)
-  list(GET lines -1 last)
-  set(${out} "${last}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/support/packed_games.cmake)
 
-last_frame_hash(tile_modes_expected 29 expected)
+pack_project_at(tile_modes_expected 29)
+last_frame_hash(tile_modes_expected-v29 5 expected)
 foreach(version 9 14 22 28 29)
-  last_frame_hash(tile_modes ${version} played)
+  pack_project_at(tile_modes ${version})
+  last_frame_hash(tile_modes-v${version} 5 played)
   if(NOT played STREQUAL expected)
     message(FATAL_ERROR "tile modes at version ${version} draw another screen: ${played} / ${expected}")
   endif()
