@@ -3,7 +3,8 @@
 // consecutive serials. A lookup reads its slot directly instead of probing, and a walk over actors in
 // creation order reads the table forwards: ten thousand actors' entries take a few pages that stay in
 // the caches, where a hashed table spreads them over lines the frame's other memory pushes out.
-// A page is freed when its last entry is erased, so a long game keeps pages for its live serials only.
+// A page is freed when its last entry is erased, so a long game keeps pages for its live serials only;
+// the list of pages grows by one pointer for every 1024 serials handed out.
 
 #include <array>
 #include <cstddef>
