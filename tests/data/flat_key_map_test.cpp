@@ -5,6 +5,7 @@
 #include <random>
 
 #include "data/flat_key_map.h"
+#include "table_model_check.h"
 
 namespace tessary {
 namespace {
@@ -20,18 +21,7 @@ struct KeySpace {
 
 // Checks every key of the space (present or absent) against the model.
 void expectSame(const FlatKeyMap<int> &table, const std::map<uint64_t, int> &model, const KeySpace &space) {
-    ASSERT_EQ(table.size(), model.size());
-    for (uint64_t k = 0; k < space.count; ++k) {
-        uint64_t key = space.key(k);
-        auto it = model.find(key);
-        const int *found = table.find(key);
-        if (it == model.end()) {
-            ASSERT_EQ(found, nullptr) << key;
-        } else {
-            ASSERT_NE(found, nullptr) << key;
-            ASSERT_EQ(*found, it->second) << key;
-        }
-    }
+    testing::expectSameAsModel(table, model, space.count, [&space](uint64_t k) { return space.key(k); });
 }
 
 // Random inserts and erases over a small key space, so that runs of probed slots form, wrap around

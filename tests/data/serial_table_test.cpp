@@ -5,24 +5,14 @@
 #include <random>
 
 #include "data/serial_table.h"
+#include "table_model_check.h"
 
 namespace tessary {
 namespace {
 
 // Checks every key of [first, first + count) against the model, present or absent.
 void expectSame(const SerialTable<int> &table, const std::map<uint32_t, int> &model, uint32_t first, uint32_t count) {
-    ASSERT_EQ(table.size(), model.size());
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t key = first + k;
-        auto it = model.find(key);
-        const int *found = table.find(key);
-        if (it == model.end()) {
-            ASSERT_EQ(found, nullptr) << key;
-        } else {
-            ASSERT_NE(found, nullptr) << key;
-            ASSERT_EQ(*found, it->second) << key;
-        }
-    }
+    testing::expectSameAsModel(table, model, count, [first](uint64_t k) { return first + uint32_t(k); });
 }
 
 // Random inserts, erases and clears over key ranges that fit one page, straddle pages, empty whole
