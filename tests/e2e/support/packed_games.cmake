@@ -26,7 +26,7 @@ endfunction()
 # The hash of every frame of a headless run of `game` for `frames` frames, replaying `input` (the text
 # of an input file; empty: none), as a list. The player writes "FRAME HASH" lines; only the hashes
 # are kept, so that runs of different lengths compare by what they show. `out` names the result and
-# the run's files.
+# the run's files (here and in the functions below).
 function(replayed_frame_hashes game frames input out)
   set(replay "")
   if(NOT input STREQUAL "")
@@ -50,20 +50,20 @@ endfunction()
 
 # The same without input.
 function(frame_hashes game frames out)
-  replayed_frame_hashes(${game} ${frames} "" result)
-  set(${out} "${result}" PARENT_SCOPE)
+  replayed_frame_hashes(${game} ${frames} "" ${out})
+  set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
 
 # The hash of the last frame of such a run.
 function(replayed_frame_hash game frames input out)
-  replayed_frame_hashes(${game} ${frames} "${input}" result)
-  list(GET result -1 last)
+  replayed_frame_hashes(${game} ${frames} "${input}" ${out})
+  list(GET ${out} -1 last)
   set(${out} "${last}" PARENT_SCOPE)
 endfunction()
 
 function(last_frame_hash game frames out)
-  replayed_frame_hash(${game} ${frames} "" result)
-  set(${out} "${result}" PARENT_SCOPE)
+  replayed_frame_hash(${game} ${frames} "" ${out})
+  set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
 
 # Fails unless the packed game `file` (in ${work}), unpacked into a project and packed again with the
