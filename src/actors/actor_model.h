@@ -294,7 +294,7 @@ private:
     ImageTree *tree_ = nullptr;
     // Looked up many times a frame: hashed. Nothing walks it in an order that shows.
     std::unordered_map<ActorSerial, std::unique_ptr<Actor>> actors_;
-    // The same actors in one flat array, for lookups: the collision pass makes several per event.
+    // The same actors by serial, for lookups: the collision pass makes several per event.
     SerialTable<Actor *> actorIndex_;
     // (parent, child) for every actor with a parent: deleting an actor finds its children without
     // walking every actor.
