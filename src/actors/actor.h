@@ -131,6 +131,9 @@ public:
     bool destroyRequested = false;
     // The collision pass in which the actor last raised Collision (it then leads pairs of the frame).
     uint64_t framePairsPass = 0;
+    // The event set table's registration count when `eventSetName` was last looked up in vain (or
+    // found empty): every event of an actor without a set asks, so it sits with the fields read each frame.
+    uint64_t eventSetMissedAt = UINT64_MAX;
     int32_t framesToAnimate = -1;
     int32_t followMouseAxis = NoneAxis;
     int32_t anteriorFrame = 0;
@@ -170,8 +173,6 @@ public:
     ActorSerial creator = kNoActor;
     // Event sets and paths are attached by name; the names are what the game file stores.
     RtString eventSetName;
-    // The event set table's registration count when `eventSetName` was last looked up in vain.
-    uint64_t eventSetMissedAt = UINT64_MAX;
     RtString pathXName;
     RtString pathYName;
     uint8_t syntheticVelocityX = 0;

@@ -64,8 +64,9 @@ bool ActorBehaviour::acceptsFileEvents(const Actor &actor) const {
 
 EventTarget ActorBehaviour::targetOf(Actor &actor) {
     // A set registered after the actor was read (the sequential layout) is found on first use.
-    if (!actor.eventSet && !actor.eventSetName.empty() && actor.eventSetMissedAt != sets_.registrations()) {
-        if (ActorEventSet *set = sets_.find(actor.eventSetName))
+    if (!actor.eventSet && actor.eventSetMissedAt != sets_.registrations()) {
+        ActorEventSet *set = actor.eventSetName.empty() ? nullptr : sets_.find(actor.eventSetName);
+        if (set)
             shareEventSet(actor, set);
         else
             actor.eventSetMissedAt = sets_.registrations();

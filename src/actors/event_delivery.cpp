@@ -24,6 +24,8 @@ const MarkerNames &markers() {
 // under "Any Actor".
 std::array<const ActionList *, 3> hitLists(const ActorEventSet &set, EventKind kind, const RtString &otherName,
                                            const RtString &otherClone) {
+    static const ActionList none;
+    if (!set.hitsByName(kind)) return {&none, &none, &set.anyActorActions(kind)};
     return {&set.actionsFor(kind, otherName), &set.actionsFor(kind, otherClone), &set.anyActorActions(kind)};
 }
 

@@ -75,6 +75,8 @@ ActionRecord &ActorEventSet::addAction(std::unique_ptr<ActionRecord> owned) {
             collisionNames_.insert(key, true);
             if (key == kAnyActor)
                 (kind == EventKind::collision ? anyActorCollision_ : anyActorCollisionFinish_) = table->find(key);
+            else
+                (kind == EventKind::collision ? collisionByName_ : collisionFinishByName_) = true;
         }
         return *action;
     }

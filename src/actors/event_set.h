@@ -51,6 +51,11 @@ public:
     // The "Any Actor" list of Collision or Collision Finish (empty for other events), kept at hand:
     // every collision of the set asks for it.
     const ActionList &anyActorActions(EventKind kind) const;
+    // Whether Collision (or Collision Finish) actions answer names besides "Any Actor": without
+    // them a hit needs no lookup under the other actor's names, nor a read of them.
+    bool hitsByName(EventKind kind) const {
+        return kind == EventKind::collision ? collisionByName_ : kind == EventKind::collisionFinish && collisionFinishByName_;
+    }
     bool namedInCollisions(const RtString &name) const { return collisionNames_.contains(name); }
     // The names the set's collision actions answer, in the table's order.
     std::vector<RtString> collisionNames() const { return collisionNames_.keys(); }
@@ -88,6 +93,7 @@ private:
     // Lists inside the tables, whose entries never move; no key is ever taken out of these two tables.
     const ActionList *anyActorCollision_ = nullptr;
     const ActionList *anyActorCollisionFinish_ = nullptr;
+    bool collisionByName_ = false, collisionFinishByName_ = false;
 };
 
 // The text that keys a timer of one actor: the timer name and the actor's serial as twelve

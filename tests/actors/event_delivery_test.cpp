@@ -146,6 +146,31 @@ TEST_F(EventDeliveryTest, CollisionFinishGivesTheOtherActorAsCollideActor) {
     EXPECT_EQ(runner.actors.front(), std::make_pair(kActor, ActorSerial(12)));
 }
 
+// A set answering only "Any Actor" skips the lookups under the other actor's names; one that
+// gains a list under a name must run it.
+TEST_F(EventDeliveryTest, HitsRunTheListsUnderNamesOnceTheSetHasThem) {
+    for (EventKind kind : {EventKind::collision, EventKind::collisionFinish}) {
+        ActorEventSet hits{RtString("Ship")};
+        auto hit = [&] {
+            EventTarget t{&hits, kActor, -1};
+            if (kind == EventKind::collision)
+                delivery.collision(t, 12, RtString("Rock"), RtString("Rock.2"), 0, true);
+            else
+                delivery.collisionFinish(t, 12, RtString("Rock"), RtString("Rock.2"));
+        };
+        runner.ran.clear();
+        hits.addAction(std::make_unique<ActionRecord>(tagged(namedEvent(kind, kAnyActor), "any")));
+        hit();
+        EXPECT_EQ(runner.ran, (Tags{"any"}));
+        hits.addAction(std::make_unique<ActionRecord>(tagged(namedEvent(kind, "Rock.2"), "clone")));
+        hit();
+        EXPECT_EQ(runner.ran, (Tags{"any", "clone", "any"}));
+        hits.addAction(std::make_unique<ActionRecord>(tagged(namedEvent(kind, "Rock"), "name")));
+        hit();
+        EXPECT_EQ(runner.ran, (Tags{"any", "clone", "any", "name", "clone", "any"}));
+    }
+}
+
 TEST_F(EventDeliveryTest, NestingTooDeepIsRefusedInsteadOfOverflowing) {
     // A Create event whose action raises the Create event again, for ever.
     add(makeAction(EventKind::create, ActionKind::createActor), "create");
