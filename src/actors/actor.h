@@ -129,8 +129,11 @@ public:
     uint8_t pathXDirection = kPathForward;
     uint8_t pathYDirection = kPathForward;
     bool destroyRequested = false;
-    // The collision pass in which the actor last raised Collision (it then leads pairs of the frame).
+    // The collision pass in which the actor last raised Collision, and the actors it hit in that
+    // pass: tested again in it, those pairs collide whatever their bounds. Serials are never reused,
+    // so a deleted actor left in the list stands for no other.
     uint64_t framePairsPass = 0;
+    std::vector<ActorSerial> framePartners;
     // The event set table's registration count when `eventSetName` was last looked up in vain (or
     // found empty): every event of an actor without a set asks, so it sits with the fields read each frame.
     uint64_t eventSetMissedAt = UINT64_MAX;

@@ -38,7 +38,6 @@ bool roughlySquare(int32_t width, int32_t height) {
 }
 
 void CollisionPass::prepare() {
-    framePairs_.clear();
     ++passNumber_;
     refreshBounds();
     gridBuilt_ = false;
@@ -67,7 +66,6 @@ void CollisionPass::refreshIfMoved() {
 
 void CollisionPass::forgetActor(ActorSerial actor) {
     contacts_.eraseActor(actor);
-    framePairs_.eraseActor(actor);
 }
 
 std::vector<ActorSerial> CollisionPass::namedCandidates(Actor &actor) {
@@ -147,14 +145,13 @@ void CollisionPass::nearbyPositions(Actor &actor, int64_t after, std::vector<uin
     // Pairs in contact may need their Collision Finish; pairs hit this frame collide whatever the bounds.
     // Most of them are near, so found already.
     size_t near = out.size();
-    const bool leadsFramePairs = actor.framePairsPass == passNumber_;
-    for (const ActorPairSet *pairs : {&contacts_, &framePairs_}) {
-        if (pairs == &framePairs_ && !leadsFramePairs) continue;
-        pairs->forEachPartner(actor.serial, [&](ActorSerial other) {
-            int64_t p = grid_.positionOf(other);
-            if (p >= 0 && !std::binary_search(out.begin(), out.begin() + near, uint32_t(p))) out.push_back(uint32_t(p));
-        });
-    }
+    auto add = [&](ActorSerial other) {
+        int64_t p = grid_.positionOf(other);
+        if (p >= 0 && !std::binary_search(out.begin(), out.begin() + near, uint32_t(p))) out.push_back(uint32_t(p));
+    };
+    contacts_.forEachPartner(actor.serial, add);
+    if (actor.framePairsPass == passNumber_)
+        for (ActorSerial other : actor.framePartners) add(other);
     if (out.size() > near) {
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -208,7 +205,9 @@ bool CollisionPass::touching(TreeNode *a, TreeNode *b) const {
 }
 
 bool CollisionPass::pairCollides(Actor &actor, Actor &other) {
-    if (actor.framePairsPass == passNumber_ && framePairs_.contains(actor.serial, other.serial)) return true;
+    if (actor.framePairsPass == passNumber_ &&
+        std::find(actor.framePartners.begin(), actor.framePartners.end(), other.serial) != actor.framePartners.end())
+        return true;
     if (!actor.node || !other.node) return false;
     if (touching(actor.node, other.node)) return true;
     std::vector<TreeNode *> hits;
@@ -227,8 +226,11 @@ void CollisionPass::testPair(Actor &actor, Actor &other) {
 void CollisionPass::raiseCollision(Actor &ev, Actor &col) {
     model_.clearPositionsChanged();
     bool firstContact = contacts_.insert(ev.serial, col.serial);
-    framePairs_.insert(ev.serial, col.serial);
-    ev.framePairsPass = passNumber_;
+    if (ev.framePairsPass != passNumber_) {
+        ev.framePairsPass = passNumber_;
+        ev.framePartners.clear();
+    }
+    ev.framePartners.push_back(col.serial);  // a pair tested twice is listed twice: lookups do not mind
     ActorBehaviour &behaviour = model_.behaviour();
     const EventTarget target = behaviour.targetOf(ev);
     // The angle only chooses actions by side. Finding it may move the actors and always puts them

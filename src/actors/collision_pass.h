@@ -50,7 +50,6 @@ public:
     void forgetActor(ActorSerial actor);
     void clearContacts() { contacts_.clear(); }
     const ActorPairSet &contacts() const { return contacts_; }
-    const ActorPairSet &framePairs() const { return framePairs_; }
 
     // Counts Collision events raised since construction (for comparing strategies).
     uint64_t collisionEvents() const { return collisionEvents_; }
@@ -82,9 +81,7 @@ private:
 
     ActorModel &model_;
     ActorPairSet contacts_;
-    ActorPairSet framePairs_;
-    // Counts the passes (frame pairs emptied): an actor not marked with the current one leads no
-    // frame pair, and the set is not searched for it.
+    // Counts the passes: an actor's frame partners hold only while it is marked with the current one.
     uint64_t passNumber_ = 1;
     uint64_t collisionEvents_ = 0;
     bool broadPhase_ = true;
