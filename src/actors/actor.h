@@ -129,11 +129,8 @@ public:
     uint8_t pathXDirection = kPathForward;
     uint8_t pathYDirection = kPathForward;
     bool destroyRequested = false;
-    // The collision pass in which the actor last raised Collision, and the actors it hit in that
-    // pass: tested again in it, those pairs collide whatever their bounds. Serials are never reused,
-    // so a deleted actor left in the list stands for no other.
+    // The collision pass in which the actor last raised Collision (`framePartners` holds then).
     uint64_t framePairsPass = 0;
-    std::vector<ActorSerial> framePartners;
     // The event set table's registration count when `eventSetName` was last looked up in vain (or
     // found empty): every event of an actor without a set asks, so it sits with the fields read each frame.
     uint64_t eventSetMissedAt = UINT64_MAX;
@@ -151,6 +148,10 @@ public:
     std::vector<ActorSerial> regions;
     // Actions waiting for frames of the animation.
     WaitingActionQueue waiting;
+    // The actors it hit in collision pass `framePairsPass`: tested again in that pass, those pairs
+    // collide whatever their bounds. Serials are never reused, so a deleted actor left in the list
+    // stands for no other. Read only after a hit, so kept past the fields every frame reads.
+    std::vector<ActorSerial> framePartners;
     // The chosen animation (`animationEntry` is its entry).
     RtString animationName;
 
