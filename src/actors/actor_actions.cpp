@@ -32,7 +32,7 @@ void applyDirection(Actor &actor, int state) {
 
 int ActorBehaviour::changeAnimation(const RtString &target, const RtString &animation, int state) {
     if (!directionState(state) && state != kNoChange) return 0;
-    std::vector<Actor *> found = targets(target, TargetRules{false, true});
+    TargetActors found = targets(target, TargetRules{false, true});
     for (Actor *actor : found) {
         if (state != kNoChange) applyDirection(*actor, state);
         model_.selectAnimation(*actor, animation, state == kNoChange);
@@ -42,7 +42,7 @@ int ActorBehaviour::changeAnimation(const RtString &target, const RtString &anim
 
 int ActorBehaviour::changeAnimationDirection(const RtString &target, int state) {
     if (!directionState(state)) return 0;
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) applyDirection(*actor, state);
     return found.empty() ? 0 : 1;
 }
@@ -50,7 +50,7 @@ int ActorBehaviour::changeAnimationDirection(const RtString &target, int state) 
 int ActorBehaviour::changePath(const RtString &target, const RtString &path, int axis) {
     std::optional<PathAxis> pathAxis = pathAxisFromValue(axis);
     if (!pathAxis) return 0;
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) {
         std::shared_ptr<const MotionPath> motion = model_.pathByName(path);
         model_.setPath(*actor, *pathAxis, motion);
@@ -62,23 +62,23 @@ int ActorBehaviour::changePath(const RtString &target, const RtString &path, int
 }
 
 int ActorBehaviour::collisionState(const RtString &target, int state) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) model_.setCollisionState(*actor, state != 0);
     return found.empty() ? 0 : 1;
 }
 
 int ActorBehaviour::changeTransparency(const RtString &target, double transparency) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) model_.setTransparency(*actor, transparency);
     return found.empty() ? 0 : 1;
 }
 
 int ActorBehaviour::changeParent(const RtString &target, const RtString &parentName) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     if (found.empty()) return 0;
     Actor *parent = nullptr;
     if (parentName != "no parent") {
-        std::vector<Actor *> parents = targets(parentName);
+        TargetActors parents = targets(parentName);
         if (parents.empty()) {
             ActorSerial named = model_.services().findActor(parentName, true, false, true);
             parent = model_.actor(named);
@@ -98,7 +98,7 @@ int ActorBehaviour::changeParent(const RtString &target, const RtString &parentN
 
 int ActorBehaviour::changeCursor(const RtString &target, const RtString &image, int framesAcross, int framesDown,
                                  int hotSpotX, int hotSpotY) {
-    std::vector<Actor *> found = targets(target, TargetRules{false, true});
+    TargetActors found = targets(target, TargetRules{false, true});
     for (Actor *actor : found)
         model_.setCursor(*actor, image, uint16_t(framesAcross), uint16_t(framesDown), uint16_t(hotSpotX),
                          uint16_t(hotSpotY));
@@ -120,7 +120,7 @@ int ActorBehaviour::destroyTimer(const RtString &timer) {
 }
 
 int ActorBehaviour::destroyActor(const RtString &name) {
-    std::vector<Actor *> found = targets(name, TargetRules{true, false});
+    TargetActors found = targets(name, TargetRules{true, false});
     for (Actor *actor : found) model_.requestDestroy(*actor);
     return found.empty() ? 0 : 1;
 }
@@ -135,14 +135,14 @@ int ActorBehaviour::playMusic(const RtString &file, int volume, int loop, int pr
 
 int ActorBehaviour::visibilityState(const RtString &target, int state) {
     if (state < VisibilityDisable || state > VisibilityDontDrawOnly) return 0;
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) model_.setVisibility(*actor, state);
     return found.empty() ? 0 : 1;
 }
 
 int ActorBehaviour::followMouse(const RtString &target, int axis) {
     if (axis < BothAxis || axis > NoneAxis) return 0;
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) actor->followMouseAxis = axis;
     return found.empty() ? 0 : 1;
 }
@@ -164,14 +164,14 @@ void ActorBehaviour::setText(const RtString &target, const RtString &text, const
 }
 
 int ActorBehaviour::changeZDepth(const RtString &target, double depth) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     double scaled = std::isfinite(depth) ? std::clamp(depth * 60000.0, -2147483648.0, 2147483647.0) : 0.0;
     for (Actor *actor : found) model_.setZDepth(*actor, int32_t(scaled));
     return found.empty() ? 0 : 1;
 }
 
 int ActorBehaviour::changeEventMask(const RtString &target, int32_t bit, bool enable) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     if (found.empty()) return 0;
     int result = 1;
     for (Actor *actor : found) {
@@ -198,7 +198,7 @@ int ActorBehaviour::eventEnable(const RtString &target, int32_t bit) { return ch
 int ActorBehaviour::eventDisable(const RtString &target, int32_t bit) { return changeEventMask(target, bit, false); }
 
 int ActorBehaviour::toAnteriorPosition(const RtString &target) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) {
         model_.setPosition(*actor, actor->anteriorX, actor->anteriorY);
         actor->vars().pathxpos = actor->anteriorPathX;
@@ -208,7 +208,7 @@ int ActorBehaviour::toAnteriorPosition(const RtString &target) {
 }
 
 int ActorBehaviour::moveTo(const RtString &target, double x, double y, double velocity) {
-    std::vector<Actor *> found = targets(target);
+    TargetActors found = targets(target);
     for (Actor *actor : found) model_.startMoveTo(*actor, x, y, velocity);
     return found.empty() ? 0 : 1;
 }
@@ -236,8 +236,8 @@ int ActorBehaviour::physicalResponse(int moveType, int massType, double massEven
 }
 
 int ActorBehaviour::collisionFree(const RtString &target, int x, int y) {
-    std::vector<Actor *> found = targets(target);
-    return found.empty() ? 0 : model_.collisions().collisionFree(found, x, y);
+    TargetActors found = targets(target);
+    return found.empty() ? 0 : model_.collisions().collisionFree({found.begin(), found.size()}, x, y);
 }
 
 int ActorBehaviour::actorCount(const RtString &name) {

@@ -190,8 +190,8 @@ ActorSerial ActorBehaviour::findClone(const RtString &cloneName) {
     return model_.services().findActor(cloneName, true, false, true);
 }
 
-std::vector<Actor *> ActorBehaviour::targets(const RtString &name, TargetRules rules) {
-    std::vector<Actor *> found;
+TargetActors ActorBehaviour::targets(const RtString &name, TargetRules rules) {
+    TargetActors found;
     for (ActorSerial serial : resolveTarget(name, current(), *this, rules))
         if (Actor *actor = model_.actor(serial)) found.push_back(actor);
     return found;

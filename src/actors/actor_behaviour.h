@@ -102,7 +102,7 @@ public:
     int collisionFree(const RtString &target, int x, int y) override;
 
 private:
-    std::vector<Actor *> targets(const RtString &name, TargetRules rules = {});
+    TargetActors targets(const RtString &name, TargetRules rules = {});
     int changeEventMask(const RtString &target, int32_t bit, bool enable);
     Actor *createTemplate(const RtString &name, bool &useTemplate);
     bool acceptsFileEvents(const Actor &actor) const;

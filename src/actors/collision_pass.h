@@ -5,6 +5,7 @@
 // turns a collision into a bounce and the free-place test scripts ask for.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "actors/collision_contacts.h"
@@ -44,7 +45,7 @@ public:
     int physicalResponse(int moveType, int massType, double massEventActor, double massCollideActor,
                          double eventVelocityMultiplier, double collideVelocityMultiplier);
     // 1 when every actor of `actors` placed at (x, y) of its parent touches no other active actor.
-    int collisionFree(const std::vector<Actor *> &actors, int32_t x, int32_t y);
+    int collisionFree(std::span<Actor *const> actors, int32_t x, int32_t y);
 
     // A deleted actor leaves every pair at once.
     void forgetActor(ActorSerial actor);

@@ -230,7 +230,7 @@ int CollisionPass::physicalResponse(int moveType, int massType, double m1, doubl
     return 1;
 }
 
-int CollisionPass::collisionFree(const std::vector<Actor *> &actors, int32_t x, int32_t y) {
+int CollisionPass::collisionFree(std::span<Actor *const> actors, int32_t x, int32_t y) {
     ActorRegistry &registry = model_.services().actors();
     for (Actor *actor : actors) {
         if (!actor->node) continue;

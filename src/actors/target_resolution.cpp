@@ -19,19 +19,17 @@ ActorSerial markedActor(const RtString &name, const EventActors &current, Target
 
 }  // namespace
 
-std::vector<ActorSerial> resolveTarget(const RtString &name, const EventActors &current, TargetWorld &world,
-                                       TargetRules rules) {
+TargetSerials resolveTarget(const RtString &name, const EventActors &current, TargetWorld &world, TargetRules rules) {
     const ActorRegistry &registry = world.registry();
     auto allowed = [&](ActorSerial actor) { return rules.viewAllowed || actor != world.view(); };
 
     ActorSerial marked = markedActor(name, current, world, rules);
-    if (marked != kNoActor && registry.isLive(marked))
-        return allowed(marked) ? std::vector{marked} : std::vector<ActorSerial>{};
+    if (marked != kNoActor && registry.isLive(marked)) return allowed(marked) ? TargetSerials{marked} : TargetSerials{};
 
-    std::vector<ActorSerial> found;
+    // A list of its own: the operation may then create or delete actors of this name.
+    TargetSerials found;
     if (const std::vector<ActorSerial> *named = registry.actorsNamed(name); named && !named->empty()) {
-        // A copy: the operation may create or delete actors of this name.
-        for (ActorSerial actor : std::vector<ActorSerial>(*named))
+        for (ActorSerial actor : *named)
             if (world.isActive(actor) && allowed(actor)) found.push_back(actor);
         return found;
     }

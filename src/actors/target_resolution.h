@@ -3,8 +3,7 @@
 // ("Event Actor", "Collide Actor", "Parent Actor", "Creator Actor"), else every active actor of that
 // name in creation order, else the actor of that clone name.
 
-#include <vector>
-
+#include "data/small_list.h"
 #include "game/actor_registry.h"
 
 namespace tessary {
@@ -36,8 +35,14 @@ struct EventActors {
     ActorSerial collideActor = kNoActor;
 };
 
+// Most names stand for one actor, and an action resolves its target every time it runs.
+using TargetSerials = SmallList<ActorSerial, 4>;
+class Actor;
+// The actors of those serials.
+using TargetActors = SmallList<Actor *, 4>;
+
 // Empty when nothing answers to the name (which is not an error).
-std::vector<ActorSerial> resolveTarget(const RtString &name, const EventActors &current, TargetWorld &world,
-                                       TargetRules rules = {});
+TargetSerials resolveTarget(const RtString &name, const EventActors &current, TargetWorld &world,
+                            TargetRules rules = {});
 
 }  // namespace tessary

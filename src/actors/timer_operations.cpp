@@ -5,7 +5,7 @@ namespace tessary {
 int createTimerOperation(TimerOperationContext &context, const EventActors &current, const RtString &actorName,
                          const RtString &timerName, int32_t milliseconds) {
     if (actorName.empty()) return 0;
-    std::vector<ActorSerial> actors = resolveTarget(actorName, current, context.world);
+    TargetSerials actors = resolveTarget(actorName, current, context.world);
     if (actors.empty()) return 0;
     TimerDefinition definition = timerDefinition(context.definitions, timerName);
     for (ActorSerial actor : actors)

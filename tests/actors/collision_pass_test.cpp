@@ -377,12 +377,13 @@ TEST_F(CollisionTest, CollisionFreeProbesAndPutsTheActorBack) {
     place("wall", 100, 0);
     s.model.tree().walk();
     Rect before = ball.node->bounds();
-    EXPECT_EQ(pass().collisionFree({&ball}, 0, 0), 1) << "its own place with nobody near";
-    EXPECT_EQ(pass().collisionFree({&ball}, 95, 0), 0);
+    Actor *const probed[] = {&ball};
+    EXPECT_EQ(pass().collisionFree(probed, 0, 0), 1) << "its own place with nobody near";
+    EXPECT_EQ(pass().collisionFree(probed, 95, 0), 0);
     EXPECT_EQ(ball.vars().x, 0);
     EXPECT_EQ(ball.node->localX(), 0) << "the node is back where it was";
     EXPECT_EQ(ball.node->bounds().x0, before.x0) << "and so are its bounds";
-    EXPECT_EQ(pass().collisionFree({&ball}, 111, 0), 1) << "just past the wall";
+    EXPECT_EQ(pass().collisionFree(probed, 111, 0), 1) << "just past the wall";
 }
 
 // Activation puts in the collision set only actors that can answer a collision.

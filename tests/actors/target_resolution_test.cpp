@@ -35,7 +35,7 @@ public:
     int cloneLookups = 0;
 };
 
-using Serials = std::vector<ActorSerial>;
+using Serials = TargetSerials;
 
 TEST(ResolveTargetTest, MarkersNamesAndClones) {
     FakeWorld w;
@@ -75,6 +75,18 @@ TEST(ResolveTargetTest, MarkersWithoutTheirActorGiveNothing) {
     // A marker for an actor that is gone gives nothing.
     w.actors.removeActor(rock);
     EXPECT_TRUE(resolveTarget(RtString("Collide Actor"), EventActors{ship, rock}, w).empty());
+}
+
+// More actors of one name than an action's list keeps in place.
+TEST(ResolveTargetTest, ManyActorsOfANameComeInCreationOrder) {
+    FakeWorld w;
+    w.axisActor = w.add("Axis");
+    Serials active;
+    for (int i = 0; i < 9; ++i) {
+        ActorSerial s = w.add("Crowd", i != 2);
+        if (i != 2) active.push_back(s);
+    }
+    EXPECT_EQ(resolveTarget(RtString("Crowd"), EventActors{}, w), active);
 }
 
 TEST(ResolveTargetTest, TheViewCanBeLeftOut) {
