@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "data/stream.h"
 
@@ -18,11 +19,29 @@ double ActionRecord::f64(uint16_t offset) const {
     return value;
 }
 
+namespace {
+
+std::string_view fieldText(const uint8_t *field, size_t width) {
+    const char *start = reinterpret_cast<const char *>(field);
+    const void *zero = std::memchr(start, 0, width);
+    return {start, zero ? size_t(static_cast<const char *>(zero) - start) : width};
+}
+
+}  // namespace
+
 RtString ActionRecord::text(TextField field) const {
-    const char *start = reinterpret_cast<const char *>(bytes.data() + field.offset);
-    const void *zero = std::memchr(start, 0, field.width);
-    int32_t length = zero ? int32_t(static_cast<const char *>(zero) - start) : int32_t(field.width);
-    return RtString::fromBytes(start, length);
+    const std::string_view t = fieldText(bytes.data() + field.offset, field.width);
+    return RtString::fromBytes(t.data(), int32_t(t.size()));
+}
+
+const RtString &ActionRecord::target(RtString &built) const {
+    static const RtString roles[] = {RtString("Event Actor"), RtString("Collide Actor"), RtString("Parent Actor"),
+                                     RtString("Creator Actor")};
+    const std::string_view t = fieldText(bytes.data() + action_field::target.offset, action_field::target.width);
+    for (const RtString &role : roles)
+        if (t == std::string_view(role.c_str(), size_t(role.length()))) return role;
+    built = RtString::fromBytes(t.data(), int32_t(t.size()));
+    return built;
 }
 
 void ActionRecord::setU16(uint16_t offset, uint16_t value) {

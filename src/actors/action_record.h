@@ -110,7 +110,9 @@ public:
     uint16_t kindNumber() const { return u16(action_field::kind); }
     ActionKind kind() const { return ActionKind(kindNumber()); }
     void setKind(ActionKind kind) { setU16(action_field::kind, uint16_t(kind)); }
-    RtString target() const { return text(action_field::target); }
+    // The name of the actor the action acts on. Nearly every action names a role ("Event Actor",
+    // "Collide Actor", ...): those come from shared constants; another name is built into `built`.
+    const RtString &target(RtString &built) const;
     bool conditionalMember() const { return u8(action_field::conditionalMember) == 1; }
 
     int32_t eventNumber() const { return i32(action_field::eventKind); }

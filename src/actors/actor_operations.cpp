@@ -12,7 +12,8 @@ constexpr double kDepthScale = 60000.0;
 }  // namespace
 
 void performAction(const ActionRecord &a, ActorOperations &op) {
-    RtString target = a.target();
+    RtString built;
+    const RtString &target = a.target(built);
     switch (a.kind()) {
     case ActionKind::changeAnimation: op.changeAnimation(target, a.text(f::name), a.u16(f::state)); break;
     case ActionKind::changeAnimationDirection: op.changeAnimationDirection(target, a.u16(f::state)); break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "action_fixtures.h"
 #include "actors/action_record.h"
@@ -33,8 +34,9 @@ TEST(ActionRecordTest, TextWithoutTerminatorStopsAtTheEndOfItsField) {
     // The target fills its 32 bytes and the byte after it is set: the text must not run into it.
     std::memset(a.bytes.data() + 2, 'x', 32);
     a.setU8(action_field::absoluteOrDrag, 'Z');
-    EXPECT_EQ(a.target().length(), 32);
-    EXPECT_EQ(a.target().find('Z'), RtString::npos);
+    RtString built;
+    EXPECT_EQ(a.target(built).length(), 32);
+    EXPECT_EQ(a.target(built).find('Z'), RtString::npos);
 
     // A collision name is 30 bytes: side and repeat-off bytes follow it.
     a.setEventKind(EventKind::collision);
@@ -46,6 +48,26 @@ TEST(ActionRecordTest, TextWithoutTerminatorStopsAtTheEndOfItsField) {
     // The last text field of the record ends inside it.
     std::memset(a.bytes.data() + 606, 's', 32);
     EXPECT_EQ(a.text(action_field::senderFilter).length(), 32);
+}
+
+// Role names come shared, every other target is built; both read the same as the stored text.
+TEST(ActionRecordTest, TargetRolesAreSharedAndOtherNamesBuilt) {
+    const struct {
+        const char *stored;
+        bool shared;
+    } cases[] = {{"Event Actor", true},   {"Collide Actor", true}, {"Parent Actor", true},
+                 {"Creator Actor", true}, {"Event Actor2", false}, {"Event Acto", false},
+                 {"event actor", false},  {"Rock", false},         {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ActionRecord a;
+        a.setText(action_field::target, RtString(c.stored));
+        RtString built;
+        const RtString &target = a.target(built);
+        EXPECT_EQ(target, RtString(c.stored));
+        EXPECT_EQ(std::string(target.c_str()), std::string(c.stored));
+        EXPECT_EQ(&target == &built, !c.shared);
+    }
 }
 
 TEST(ActionRecordTest, SetTextKeepsRoomForTheTerminatorAndClearsTheRest) {

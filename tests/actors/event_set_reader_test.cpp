@@ -123,7 +123,7 @@ TEST_F(EventSetReaderTest, RawRecordsShorterOrLongerThanTheRecord) {
     std::unique_ptr<ActorEventSet> shortSet = read(written(d, 12), 12);
     ASSERT_NE(shortSet, nullptr);
     ASSERT_EQ(shortSet->actions().size(), 3u);
-    EXPECT_EQ(shortSet->actions()[0]->target(), RtString("Event Actor"));
+    EXPECT_EQ(shortSet->actions()[0]->text(action_field::target), RtString("Event Actor"));
     EXPECT_EQ(shortSet->actions()[0]->text(action_field::createPath), RtString());  // at 168, not stored
     EXPECT_EQ(shortSet->actions()[1]->keyCode(), 273);
 
