@@ -1,6 +1,8 @@
 // Actors moving in a 4000 x 4000 world, 30 % of them testing "Any Actor" collisions: the frame time
 // per actor at 10 000 actors over that at 100, and the collision pass with its grid against testing
-// every pair, on the same scene, after checking that both raise the same events.
+// every pair, on the same scene, after checking that both raise the same events. The same ratio is
+// also given with the 10 000 actors in a world a hundred times larger, as sparse as the 100 actors,
+// apart from the collision work that grows with the crowd.
 
 #include <cstdio>
 #include <memory>
@@ -20,9 +22,11 @@ using namespace tessary;
 using tessary::testing::TestServices;
 
 constexpr int32_t kWorld = 4000;
+// Ten times as wide and high: 10 000 actors in it are as far apart as 100 in the usual world.
+constexpr int32_t kSparseWorld = 10 * kWorld;
 
 struct World {
-    World(int count, bool broadPhase) {
+    World(int count, bool broadPhase, int32_t side = kWorld) : side(side) {
         storedStringState() = gameFileStringState(29);
         s.gameMode_ = true;
         s.embedded_ = true;
@@ -40,8 +44,8 @@ struct World {
             StoredActorRecord r = tessary::testing::storedActor(name);
             r.animations = {tessary::testing::plainAnimation("still")};
             r.initialAnimation = RtString("still");
-            r.originX = next(kWorld) - kWorld / 2;
-            r.originY = next(kWorld) - kWorld / 2;
+            r.originX = next(uint32_t(side)) - side / 2;
+            r.originY = next(uint32_t(side)) - side / 2;
             Actor &a = s.actor(s.readRecord(r, 29));
             s.model.activate(a);
             a.node->asImage()->setCollideByBox(true);
@@ -68,8 +72,8 @@ struct World {
         for (ActorSerial serial : actors) {
             Actor &a = s.actor(serial);
             // Turn back at the world's edges.
-            if (a.vars().x < -kWorld / 2.0 || a.vars().x > kWorld / 2.0) a.vars().xvelocity = -a.vars().xvelocity;
-            if (a.vars().y < -kWorld / 2.0 || a.vars().y > kWorld / 2.0) a.vars().yvelocity = -a.vars().yvelocity;
+            if (a.vars().x < -side / 2.0 || a.vars().x > side / 2.0) a.vars().xvelocity = -a.vars().xvelocity;
+            if (a.vars().y < -side / 2.0 || a.vars().y > side / 2.0) a.vars().yvelocity = -a.vars().yvelocity;
             s.model.updateActor(serial);
         }
     }
@@ -84,6 +88,7 @@ struct World {
     }
     uint64_t events() const { return s.model.collisions().collisionEvents(); }
 
+    const int32_t side;
     TestServices s{640, 480};
     std::vector<ActorSerial> actors;
 };
@@ -92,14 +97,16 @@ struct World {
 // round: on a machine shared with other work a busy spell then slows the worst rounds alike.
 void registerFrames() {
     constexpr int kRounds = 5;
-    for (int round = 0; round < kRounds; ++round)
-        for (int count : {100, 1000, 10000})
-            benchmark::RegisterBenchmark(("BM_Frame/" + std::to_string(count)).c_str(),
-                                         [count](benchmark::State &state) {
-                                             World world(count, true);
-                                             for (auto _ : state) world.frame();
-                                         })
-                ->Unit(benchmark::kMicrosecond);
+    auto add = [](const std::string &name, int count, int32_t side) {
+        benchmark::RegisterBenchmark(name.c_str(), [count, side](benchmark::State &state) {
+            World world(count, true, side);
+            for (auto _ : state) world.frame();
+        })->Unit(benchmark::kMicrosecond);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (int count : {100, 1000, 10000}) add("BM_Frame/" + std::to_string(count), count, kWorld);
+        add("BM_FrameSparse/10000", 10000, kSparseWorld);
+    }
 }
 
 void BM_PassWithGrid(benchmark::State &state) {
@@ -134,8 +141,8 @@ bool sameEvents(int count, int frames) {
 }
 
 // Collision events per actor and frame: the world keeps its size, so they grow with the number of actors.
-double eventsPerActorFrame(int count, int frames) {
-    World world(count, true);
+double eventsPerActorFrame(int count, int frames, int32_t side = kWorld) {
+    World world(count, true, side);
     for (int f = 0; f < frames; ++f) world.frame();
     return double(world.events()) / count / frames;
 }
@@ -154,11 +161,21 @@ int main(int argc, char **argv) {
         return it == reporter.nanosPerIteration.end() ? 0.0 : it->second;
     };
     double small = nanos("BM_Frame/100") / 100, large = nanos("BM_Frame/10000") / 10000;
+    double sparse = nanos("BM_FrameSparse/10000") / 10000;
     double grid = nanos("BM_PassWithGrid/10000"), all = nanos("BM_PassAllPairs/10000");
     if (small > 0) std::printf("frame_time_per_actor: %.3f (10000 actors over 100 actors)\n", large / small);
+    if (small > 0)
+        std::printf("frame_time_per_actor_equally_sparse: %.3f (10000 actors in a %d x %d world over 100 actors)\n",
+                    sparse / small, kSparseWorld, kSparseWorld);
     if (all > 0) std::printf("collision_pass: %.4f (grid over all pairs)\n", grid / all);
     double fewEvents = eventsPerActorFrame(100, 200), manyEvents = eventsPerActorFrame(10000, 10);
-    if (fewEvents > 0)
+    double sparseEvents = eventsPerActorFrame(10000, 10, kSparseWorld);
+    if (fewEvents > 0) {
         std::printf("collision_events_per_actor: %.1f (10000 actors over 100 actors)\n", manyEvents / fewEvents);
+        std::printf(
+            "collision_events_per_actor_equally_sparse: %.1f (10000 actors in a %d x %d world over 100 "
+            "actors)\n",
+            sparseEvents / fewEvents, kSparseWorld, kSparseWorld);
+    }
     return 0;
 }
