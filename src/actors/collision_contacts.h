@@ -1,7 +1,7 @@
 #pragma once
-// Ordered actor pairs: the pairs in contact (they get Collision Finish when the contact ends) and
-// the pairs that collided in the current frame. Tested and changed for every collision event, so
-// kept in flat hash tables, with each actor's pairs chained from either side.
+// Ordered actor pairs: the pairs in contact, which get Collision Finish when the contact ends.
+// Tested and changed for every collision event, so kept in flat hash tables, with each actor's
+// pairs chained from either side (a deleted actor leaves all of its pairs at once).
 
 #include <cstdint>
 #include <vector>
